@@ -1,0 +1,100 @@
+#pragma once
+
+#include "arith/extended.h"
+#include "arith/six_byte_real.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace xadrelo {
+
+// One game as the player typed it: the opponent's rating text and the result
+// text. The opponent's name plays no part in the calculation.
+struct GameText {
+    std::string_view rating;
+    std::string_view result;
+};
+
+// The expected score of the higher-rated player for each band of the absolute
+// rating difference, from the FIDE table. Bands are closed at both ends and
+// contiguous; a difference above the last band scores 1.
+struct ExpectationBand {
+    std::int32_t lowest;
+    std::int32_t highest;
+    SixByteReal score;
+};
+
+namespace detail {
+constexpr ExpectationBand band(std::int32_t lowest, std::int32_t highest, std::uint64_t hundredths)
+{
+    return {lowest, highest, SixByteReal::nearestHundredths(hundredths)};
+}
+} // namespace detail
+
+inline constexpr std::array<ExpectationBand, 51> ExpectationTable = {{
+    detail::band(0, 3, 50),     detail::band(4, 10, 51),    detail::band(11, 17, 52),
+    detail::band(18, 25, 53),   detail::band(26, 32, 54),   detail::band(33, 39, 55),
+    detail::band(40, 46, 56),   detail::band(47, 53, 57),   detail::band(54, 61, 58),
+    detail::band(62, 68, 59),   detail::band(69, 76, 60),   detail::band(77, 83, 61),
+    detail::band(84, 91, 62),   detail::band(92, 98, 63),   detail::band(99, 106, 64),
+    detail::band(107, 113, 65), detail::band(114, 121, 66), detail::band(122, 129, 67),
+    detail::band(130, 137, 68), detail::band(138, 145, 69), detail::band(146, 153, 70),
+    detail::band(154, 162, 71), detail::band(163, 170, 72), detail::band(171, 179, 73),
+    detail::band(180, 188, 74), detail::band(189, 197, 75), detail::band(198, 206, 76),
+    detail::band(207, 215, 77), detail::band(216, 225, 78), detail::band(226, 235, 79),
+    detail::band(236, 245, 80), detail::band(246, 256, 81), detail::band(257, 267, 82),
+    detail::band(268, 278, 83), detail::band(279, 290, 84), detail::band(291, 302, 85),
+    detail::band(303, 315, 86), detail::band(316, 328, 87), detail::band(329, 344, 88),
+    detail::band(345, 357, 89), detail::band(358, 374, 90), detail::band(375, 391, 91),
+    detail::band(392, 411, 92), detail::band(412, 432, 93), detail::band(433, 456, 94),
+    detail::band(457, 484, 95), detail::band(485, 517, 96), detail::band(518, 559, 97),
+    detail::band(560, 619, 98), detail::band(620, 735, 99), detail::band(736, INT32_MAX, 100),
+}};
+
+// Points for a result text, compared whole and byte for byte: "0" is a loss,
+// "1/2 - 1/2" a draw, and any other text (the empty one included) a win.
+SixByteReal ResultScore(std::string_view result);
+
+// The expected score in one game of a player rated playerRating against an
+// opponent rated opponentRating.
+SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating);
+
+// The development coefficient of the player's rating band.
+std::int32_t KFactor(std::int32_t playerRating);
+
+// Converts a whole-number text: leading spaces, then an optional sign and
+// decimal digits within the 32-bit signed range, or "$" and hexadecimal digits
+// of at most 32 bits taken as signed; nothing may follow. Raises
+// ConversionError with the whole text otherwise.
+std::int32_t parseWholeNumber(std::string_view text);
+
+// Plain decimal digits with a leading "-" when negative.
+std::string wholeNumberText(std::int64_t value);
+
+// Every figure of one calculation, for those who check it by hand.
+struct RatingFigures {
+    std::int32_t playerRating = 0;   // Rp
+    std::int32_t k = 0;              // K
+    std::int64_t games = 0;          // n
+    SixByteReal points;              // W
+    std::int64_t ratingSum = 0;      // S
+    std::int32_t averageOpponent = 0; // A
+    std::int64_t difference = 0;     // |Rp - A|
+    SixByteReal expectedPerGame;     // P
+    SixByteReal expectedTotal;       // We
+    Extended unrounded;              // X
+    SixByteReal newRating;           // New
+};
+
+// Raises ConversionError for the first rating text that is not a whole
+// number (the player's first, then the games' in order) and CalculationError
+// "Insira ao menos uma partida" for an empty list of games.
+RatingFigures calculateRating(std::string_view playerRating, std::span<const GameText> games);
+
+// The text of the new rating.
+std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games);
+
+} // namespace xadrelo

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12, every package that building, running and testing
+# Xadrelo needs and that is not installed yet. Needs root for apt-get.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake make pkg-config
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev
+    # the window
+    qt6-base-dev qt6-svg-dev libgl-dev
+    # fonts the window asks for: a sans serif and a Courier-like mono
+    fontconfig fonts-dejavu-core fonts-liberation
+    # the end-to-end test in a real X server
+    xvfb xdotool x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Run as root (apt-get install needs it), or install these packages first." >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
