@@ -15,18 +15,20 @@ Extended ratio(std::int64_t numerator, std::int64_t denominator)
     return Extended::fromInt(numerator) / Extended::fromInt(denominator);
 }
 
+// Every six-byte value is exactly a double, so the shortest text that reads
+// back as that double shows the stored value, not the decimal it stands for.
 std::string sixBytes(const Extended &value)
 {
-    return shortestDecimal(SixByteReal::store(value).load(), 40);
+    return shortestDecimal(SixByteReal::store(value).load(), 53);
 }
 
 TEST(ShortestDecimal, Table)
 {
     const Extended sixty = SixByteReal::nearestHundredths(60).load();
     const std::pair<std::string, std::string> cases[] = {
-        {shortestDecimal(sixty, 40), "0.6000000000003638"},
+        {shortestDecimal(sixty, 53), "0.6000000000003638"},
         {sixBytes(Extended::fromInt(1) - sixty), "0.3999999999996362"},
-        {shortestDecimal(SixByteReal::nearestHundredths(65).load(), 40), "0.6499999999996362"},
+        {shortestDecimal(SixByteReal::nearestHundredths(65).load(), 53), "0.6499999999996362"},
         {sixBytes(ratio(1, 2)), "0.5"},
         {sixBytes(ratio(-3, 4)), "-0.75"},
         {sixBytes(Extended::fromInt(0)), "0"},
@@ -35,7 +37,7 @@ TEST(ShortestDecimal, Table)
         {shortestDecimal(Extended::fromInt(std::int64_t(1) << 62), 64), "4611686018427387904"},
         {shortestDecimal(ratio(1, 3), 64), "0.33333333333333333334"},
         {shortestDecimal(ratio(1, 1024), 64), "0.0009765625"},
-        {sixBytes(ratio(1, 10)), "0.1"},
+        {sixBytes(ratio(1, 10)), "0.10000000000002274"},
     };
     for (const auto &[actual, expected] : cases)
         EXPECT_EQ(actual, expected);
