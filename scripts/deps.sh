@@ -14,6 +14,8 @@ packages=(
     fontconfig fonts-dejavu-core fonts-liberation
     # the end-to-end test in a real X server
     xvfb xdotool x11-utils
+    # benchmarks: peak memory
+    time
 )
 
 missing=()

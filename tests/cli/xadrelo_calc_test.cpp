@@ -1,0 +1,144 @@
+// xadrelo-calc run as a user would run it.
+
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using xadrelo::testing::runProcess;
+
+struct Case {
+    const char *what;
+    std::vector<std::string> arguments;
+    std::string input;
+    int exitCode;
+    std::string out;
+    std::string err; // a prefix of standard error
+};
+
+void expectRun(const Case &c)
+{
+    const auto r = runProcess(XADRELO_CALC, c.arguments, c.input);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.what << "\nstderr: " << r.err;
+    if (c.err.empty()) {
+        EXPECT_EQ(r.err, "") << c.what;
+    }
+}
+
+const std::string kUsage = "uso: xadrelo-calc";
+
+TEST(XadreloCalc, Arguments)
+{
+    const Case cases[] = {
+        {"stored 0.60 makes it 2403", {"2400", "2331", "1"}, "", 0, "2403\n", ""},
+        {"draw text and two games", {"1800", "1900", "1", "1700", "0"}, "", 0, "1800\n", ""},
+        {"empty result is a win", {"2000", "2000", ""}, "", 0, "2015\n", ""},
+        {"result with a space is a win", {"2000", "2000", " 0"}, "", 0, "2015\n", ""},
+        {"draw", {"1200", "1573", "1/2 - 1/2"}, "", 0, "1217\n", ""},
+        {"negative ratings are not options", {"-100", "-50", "1"}, "", 0, "-74\n", ""},
+        {"-- ends the options", {"--", "2000", "2000", "0"}, "", 0, "1985\n", ""},
+        {"player not a number", {"abc", "2000", "1"}, "", 1, "", "xadrelo-calc: 'abc' is not a valid integer value\n"},
+        {"trailing space", {"2000 ", "2000", "1"}, "", 1, "", "xadrelo-calc: '2000 ' is not a valid integer value\n"},
+        {"empty opponent", {"2000", "2000", "1", "", "1"}, "", 1, "", "xadrelo-calc: '' is not a valid integer value\n"},
+        {"format characters stay text", {"%s%n%x", "1", "1"}, "", 1, "",
+         "xadrelo-calc: '%s%n%x' is not a valid integer value\n"},
+        {"no games", {"2000"}, "", 1, "", "xadrelo-calc: Insira ao menos uma partida\n"},
+        {"odd game arguments", {"2000", "1900"}, "", 2, "", kUsage},
+        {"nothing at all", {}, "", 2, "", kUsage},
+        {"unknown option", {"--frobnicate", "2000"}, "", 2, "", "xadrelo-calc: opção desconhecida: --frobnicate\n"},
+        {"batch takes no arguments", {"--batch", "2000"}, "", 2, "", kUsage},
+        {"version", {"--version"}, "", 0, "xadrelo-calc " XADRELO_VERSION "\n", ""},
+    };
+    for (const Case &c : cases)
+        expectRun(c);
+}
+
+TEST(XadreloCalc, HelpIsPortuguese)
+{
+    const auto r = runProcess(XADRELO_CALC, {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Calcula o novo rating"), std::string::npos);
+    EXPECT_NE(r.out.find("--batch"), std::string::npos);
+    EXPECT_NE(r.out.find("--explain"), std::string::npos);
+}
+
+TEST(XadreloCalc, ExplainPrintsEveryFigureExactly)
+{
+    expectRun({"one win at the 0.60 band",
+               {"--explain", "2400", "2331", "1"},
+               "",
+               0,
+               "2403\n  n 1\n  W 1\n  S 2331\n  A 2331\n  D 69\n  P 0.6000000000003638\n  We 0.6000000000003638\n"
+               "  K 10\n  X 2403.999999999996362\n",
+               ""});
+    expectRun({"weaker side of the 0.60 band",
+               {"2000", "2069", "1", "--explain"},
+               "",
+               0,
+               "2018\n  n 1\n  W 1\n  S 2069\n  A 2069\n  D 69\n  P 0.3999999999996362\n  We 0.3999999999996362\n"
+               "  K 30\n  X 2018.0000000000109139\n",
+               ""});
+}
+
+TEST(XadreloCalc, Batch)
+{
+    const Case cases[] = {
+        {"one line per line, in order", {"--batch"}, "2400\t2331\t1\n2000\t2069\t1\n", 0, "2403\n2018\n", ""},
+        {"CRLF endings", {"--batch"}, "2400\t2331\t1\r\n2400\t2331\t0\r\n", 0, "2403\n2393\n", ""},
+        {"a carriage return inside is kept", {"--batch"}, "2400\t2331\r\t1\n", 0,
+         "error: '2331\r' is not a valid integer value\n", ""},
+        {"last line without newline", {"--batch"}, "2000\t2000\t0", 0, "1985\n", ""},
+        {"empty results: middle and end", {"--batch"}, "2000\t2000\t\t2000\t1\n2000\t2000\t\n", 0, "2030\n2015\n", ""},
+        {"player alone", {"--batch"}, "2000\n", 0, "error: Insira ao menos uma partida\n", ""},
+        {"empty line", {"--batch"}, "\n", 0, "error: '' is not a valid integer value\n", ""},
+        {"odd game fields", {"--batch"}, "2000\t1900\n2000\t1900\t1\t1800\n", 0,
+         "error: número ímpar de campos de partida\nerror: número ímpar de campos de partida\n", ""},
+        {"errors do not stop the batch", {"--batch"}, "abc\t1\t1\n2000\t\t1\n2400\t2331\t1\n", 0,
+         "error: 'abc' is not a valid integer value\nerror: '' is not a valid integer value\n2403\n", ""},
+        {"spaces are part of the fields", {"--batch"}, " 2000\t2000\t1/2 - 1/2\n", 0, "2000\n", ""},
+        {"no input, no output", {"--batch"}, "", 0, "", ""},
+        {"explain after each result", {"--batch", "--explain"}, "2000\t2000\t1/2 - 1/2\nx\n", 0,
+         "2000\n  n 1\n  W 0.5\n  S 2000\n  A 2000\n  D 0\n  P 0.5\n  We 0.5\n  K 30\n  X 2000\n"
+         "error: 'x' is not a valid integer value\n",
+         ""},
+    };
+    for (const Case &c : cases)
+        expectRun(c);
+}
+
+// 100,000 games on one line, across several read chunks, then a short line.
+TEST(XadreloCalc, BatchLongLine)
+{
+    std::string line = "1800";
+    for (int i = 0; i < 100'000; ++i)
+        line += i % 2 == 0 ? "\t1900\t1" : "\t1700\t0";
+    const auto r = runProcess(XADRELO_CALC, {"--batch", "--explain"}, line + "\n2400\t2331\t1\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "1800\n  n 100000\n  W 50000\n  S 180000000\n  A 1800\n  D 0\n  P 0.5\n  We 50000\n  K 45\n"
+                     "  X 1800\n2403\n  n 1\n  W 1\n  S 2331\n  A 2331\n  D 69\n  P 0.6000000000003638\n"
+                     "  We 0.6000000000003638\n  K 10\n  X 2403.999999999996362\n");
+}
+
+TEST(XadreloCalc, WriteFailureIsReported)
+{
+    // /dev/full accepts the open and fails every write.
+    const auto r = runProcess("/bin/sh", {"-c", std::string(XADRELO_CALC) + " --batch >/dev/full"}, "2000\t2000\t1\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("xadrelo-calc: erro de escrita:"), std::string::npos) << r.err;
+}
+
+TEST(XadreloCalc, ReadFailureIsReported)
+{
+    // A directory opens for reading but cannot be read.
+    const auto r = runProcess("/bin/sh", {"-c", std::string(XADRELO_CALC) + " --batch </"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("xadrelo-calc: erro de leitura:"), std::string::npos) << r.err;
+}
+
+} // namespace
