@@ -1,0 +1,19 @@
+#pragma once
+
+// main() for a Qt Test class: the offscreen platform unless the caller chose
+// one (so the same test also runs in a real X server).
+
+#include <QApplication>
+#include <QtTest>
+
+#include <cstdlib>
+
+#define XADRELO_QTEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)                                                                 \
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);                                                                 \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

@@ -1,0 +1,278 @@
+#include "ui/string_grid.h"
+
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+StringGridModel::StringGridModel(int columns, int rows, QObject *parent)
+    : QAbstractTableModel(parent), columns_(columns), rowCount_(rows)
+{
+}
+
+void StringGridModel::setRowCount(int rows)
+{
+    if (rows == rowCount_)
+        return;
+    // View rows are grid rows 1 and up.
+    if (rows > rowCount_) {
+        beginInsertRows({}, rowCount_ - 1, rows - 2);
+        rowCount_ = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, rows - 1, rowCount_ - 2);
+        rowCount_ = rows;
+        endRemoveRows();
+    }
+}
+
+QString StringGridModel::cell(int column, int row) const
+{
+    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+    return at < cells_.size() ? cells_[at] : QString();
+}
+
+void StringGridModel::setCell(int column, int row, const QString &text)
+{
+    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+    if (at >= cells_.size()) {
+        if (text.isEmpty())
+            return; // unwritten cells already read as empty
+        cells_.resize(std::max(at + 1, cells_.size() * 2));
+    }
+    cells_[at] = text;
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    else if (row < rowCount_)
+        emit dataChanged(index(row - 1, column), index(row - 1, column), {Qt::DisplayRole});
+}
+
+int StringGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rowCount_ - 1;
+}
+
+int StringGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant StringGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.column(), index.row() + 1);
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return cell(section, 0);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+StringGrid::StringGrid(int columns, const std::vector<int> &columnWidths, QWidget *parent)
+    : QTableView(parent), model_(columns, 2, this)
+{
+    setModel(&model_);
+    setEditTriggers(NoEditTriggers);
+    setSortingEnabled(false);
+    setSelectionMode(ContiguousSelection);
+    setSelectionBehavior(SelectItems);
+    setShowGrid(true);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::ClickFocus); // not a tab stop, but a press focuses it
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerItem);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+
+    // The title row: a fixed header that never sorts, moves or reports.
+    QHeaderView *titles = horizontalHeader();
+    titles->setSectionsClickable(false);
+    titles->setSectionsMovable(false);
+    titles->setHighlightSections(false);
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setFixedHeight(kRowHeight);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < columns && c < static_cast<int>(columnWidths.size()); ++c)
+        setColumnWidth(c, columnWidths[static_cast<std::size_t>(c)]);
+
+    // A press on the title row focuses the grid, like a press anywhere else.
+    titles->viewport()->installEventFilter(this);
+
+    showCurrent(currentColumn_, currentRow_);
+}
+
+bool StringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
+        setFocus(Qt::MouseFocusReason);
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent *event)
+{
+    // Skips the item view's own focus handling, which would make its first
+    // cell current: focus alone never moves the current cell.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void StringGrid::setRowCount(int rows)
+{
+    model_.setRowCount(rows);
+    if (currentRow_ >= rows) {
+        currentRow_ = -1; // its row is gone: move into the new last row
+        moveCurrent(currentColumn_, rows - 1, false);
+    }
+}
+
+void StringGrid::setColumnText(int column, const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int rows = std::max(RowCount(), static_cast<int>(lines.size()));
+    for (int row = 0; row < rows; ++row)
+        setCell(column, row, row < lines.size() ? lines[row] : QString());
+}
+
+void StringGrid::clearCurrentCell()
+{
+    currentRow_ = -1;
+    anchorRow_ = -1;
+    selectionModel()->clear();
+}
+
+QModelIndex StringGrid::viewIndex(int column, int row) const
+{
+    return model_.index(row - 1, column);
+}
+
+int StringGrid::visibleRows() const
+{
+    return std::max(1, viewport()->height() / kRowHeight);
+}
+
+bool StringGrid::moveCurrent(int column, int row, bool extendSelection)
+{
+    bool canSelect = true;
+    emit OnSelectCell(this, column, row, &canSelect);
+    if (!canSelect)
+        return false;
+    currentColumn_ = column;
+    currentRow_ = row;
+    if (!extendSelection || anchorRow_ < 1) {
+        anchorColumn_ = column;
+        anchorRow_ = row;
+    }
+    showCurrent(anchorColumn_, anchorRow_);
+    return true;
+}
+
+// Highlights the range from the anchor to the current cell and scrolls the
+// current cell into view.
+void StringGrid::showCurrent(int anchorColumn, int anchorRow)
+{
+    if (currentRow_ < 1 || currentRow_ >= RowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex current = viewIndex(currentColumn_, currentRow_);
+    const QModelIndex anchor = viewIndex(anchorColumn, std::clamp(anchorRow, 1, RowCount() - 1));
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(anchor, current), QItemSelectionModel::ClearAndSelect);
+    scrollTo(current);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !at.isValid())
+        return;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // Extends the highlighted range; the current cell stays.
+        selectionModel()->select(QItemSelection(viewIndex(anchorColumn_, std::max(anchorRow_, 1)), at),
+                                 QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    dragging_ = moveCurrent(at.column(), at.row() + 1, false);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !at.isValid() || currentRow_ < 1)
+        return;
+    selectionModel()->select(QItemSelection(viewIndex(currentColumn_, currentRow_), at),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent *)
+{
+    dragging_ = false;
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // Qt delivers the second press of a double-click as this event instead
+    // of a press; it selects nothing.
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int lastRow = RowCount() - 1;
+    const int lastColumn = model_.columnCount() - 1;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    // With no current cell, keys start from the top-left entry cell.
+    const int fromRow = currentRow_ >= 1 ? currentRow_ : 0;
+    int column = currentColumn_;
+    int row = fromRow;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = fromRow - 1;
+        break;
+    case Qt::Key_Down:
+        row = fromRow + 1;
+        break;
+    case Qt::Key_Left:
+        column -= 1;
+        break;
+    case Qt::Key_Right:
+        column += 1;
+        break;
+    case Qt::Key_PageUp:
+        row = ctrl ? 1 : fromRow - visibleRows();
+        break;
+    case Qt::Key_PageDown:
+        row = ctrl ? lastRow : fromRow + visibleRows();
+        break;
+    case Qt::Key_Home:
+        column = 0;
+        if (ctrl)
+            row = 1;
+        break;
+    case Qt::Key_End:
+        column = lastColumn;
+        if (ctrl)
+            row = lastRow;
+        break;
+    default:
+        // Not ours (and no type-to-search): let shortcuts reach the window.
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    column = std::clamp(column, 0, lastColumn);
+    row = std::clamp(row, 1, lastRow);
+    if (column != currentColumn_ || row != currentRow_)
+        moveCurrent(column, row, event->modifiers() & Qt::ShiftModifier);
+}

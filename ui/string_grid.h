@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+
+#include <vector>
+
+class StringGrid;
+
+// Owns every cell of a StringGrid, also the cells of rows past the row
+// count: lowering the row count hides rows without forgetting their texts.
+// The view shows grid row 0 as the horizontal header and grid rows 1 to
+// RowCount - 1 as its rows.
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    StringGridModel(int columns, int rows, QObject *parent = nullptr);
+
+    int RowCount() const { return rowCount_; }
+    void setRowCount(int rows);
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    int columns_;
+    int rowCount_;
+    std::vector<QString> cells_; // row-major; grows as rows are written
+};
+
+// A text grid with a fixed title row, for lists that the program edits and
+// the user only selects in. The current cell moves on a left press on a
+// cell (also the current one), on a navigation key that reaches another
+// cell, and when a lowered row count cuts off the current row; each of
+// these first reports the new cell through OnSelectCell, whose handler may
+// refuse the move. Nothing else reports: not creation, showing, focus,
+// presses in the title row, Shift with a press, drags or the second press
+// of a double-click.
+class StringGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 24;
+
+    StringGrid(int columns, const std::vector<int> &columnWidths, QWidget *parent = nullptr);
+
+    int RowCount() const { return model_.RowCount(); }
+    // Raising the count reports nothing; lowering it keeps the texts of the
+    // rows cut off, and moves the current cell into the new last row (with
+    // a report) when its row is cut off.
+    void setRowCount(int rows);
+
+    // Any row, also past the row count.
+    QString cell(int column, int row) const { return model_.cell(column, row); }
+    void setCell(int column, int row, const QString &text) { model_.setCell(column, row, text); }
+    // Writes the lines of text into rows 0, 1, ... of the column, and blanks
+    // the column's other cells up to the row count.
+    void setColumnText(int column, const QString &text);
+
+    // The current cell as grid coordinates, row -1 when there is none.
+    int currentColumn() const { return currentColumn_; }
+    int currentRow() const { return currentRow_; }
+    // Leaves the grid with no current cell and nothing highlighted.
+    void clearCurrentCell();
+
+signals:
+    void OnSelectCell(StringGrid *sender, int column, int row, bool *canSelect);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Reports the cell and, unless the handler refuses, makes it current.
+    bool moveCurrent(int column, int row, bool extendSelection);
+    void showCurrent(int anchorColumn, int anchorRow);
+    QModelIndex viewIndex(int column, int row) const;
+    int visibleRows() const;
+
+    StringGridModel model_;
+    int currentColumn_ = 0;
+    int currentRow_ = 1;
+    int anchorColumn_ = 0; // the fixed end of a range selection
+    int anchorRow_ = 1;
+    bool dragging_ = false;
+};
