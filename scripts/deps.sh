@@ -11,9 +11,9 @@ packages=(
     # the window
     qt6-base-dev qt6-svg-dev libgl-dev
     # fonts the window asks for: a sans serif and a Courier-like mono
-    fontconfig fonts-dejavu-core fonts-liberation
+    fontconfig fonts-dejavu-core fonts-urw-base35
     # the end-to-end test in a real X server
-    xvfb xdotool x11-utils
+    xvfb xdotool openbox
     # benchmarks: peak memory
     time
 )

@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 
-#define XADRELO_QTEST_MAIN(TestClass)                                                                                  \
+#define XADRELO_QTEST_MAIN(TestClass) XADRELO_QTEST_MAIN_WITH(TestClass, QApplication)
+
+#define XADRELO_QTEST_MAIN_WITH(TestClass, ApplicationClass)                                                           \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
         if (std::getenv("QT_QPA_PLATFORM") == nullptr)                                                                 \
             setenv("QT_QPA_PLATFORM", "offscreen", 1);                                                                 \
-        QApplication app(argc, argv);                                                                                  \
+        ApplicationClass app(argc, argv);                                                                              \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -1,0 +1,95 @@
+#include "app/UnitSobre.h"
+
+#include "ui/form_layout.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#ifndef XADRELO_CONTACT_EMAIL
+#define XADRELO_CONTACT_EMAIL "xadrelo@example.org"
+#endif
+
+TFormSobre *FormSobre = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 366;
+constexpr int kClientHeight = 219;
+
+const ControlSpec kControls[] = {
+    {ControlKind::Bevel, "Bevel1", {0, 0, kClientWidth, kClientHeight}},
+    {ControlKind::Label, "Label1", {16, 16, 144, 20}, "Xadrelo"},
+    {ControlKind::Label, "Label3", {16, 40, 248, 20}, "Vers\u00e3o 1.0 - Beta 1"},
+    {ControlKind::Label, "Label4", {16, 72, 341, 16}, "Autor:  Equipe Xadrelo"},
+    {ControlKind::Label, "Label5", {16, 88, 251, 16}, "E-mail: " XADRELO_CONTACT_EMAIL},
+    {ControlKind::Label, "Label2", {16, 120, 325, 52},
+     "Este programa \u00e9 software livre, distribu\u00eddo sob a licen\u00e7a MIT, sem nenhuma garantia."},
+    {ControlKind::Button, "Button1", {264, 176, 75, 25}, "&OK"},
+};
+
+void paint(QLabel *label, const QFont &font, const QColor &colour)
+{
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+TFormSobre::TFormSobre(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FormSobre"));
+    setWindowTitle(QStringLiteral("Sobre"));
+    setFont(pixelFont("MS Sans Serif", 11, QFont::SansSerif));
+    setFixedSize(kClientWidth, kClientHeight);
+    setModal(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    createControls(this, kControls);
+    Bevel1 = findChild<QFrame *>(QStringLiteral("Bevel1"));
+    Label1 = findChild<QLabel *>(QStringLiteral("Label1"));
+    Label2 = findChild<QLabel *>(QStringLiteral("Label2"));
+    Label3 = findChild<QLabel *>(QStringLiteral("Label3"));
+    Label4 = findChild<QLabel *>(QStringLiteral("Label4"));
+    Label5 = findChild<QLabel *>(QStringLiteral("Label5"));
+    Button1 = findChild<QPushButton *>(QStringLiteral("Button1"));
+
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    paint(Label1, pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
+    paint(Label3, pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
+    paint(Label4, pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
+    paint(Label5, pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
+    paint(Label2, pixelFont("Courier", 13, QFont::TypeWriter, true), Qt::white);
+    Label2->setWordWrap(true);
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5})
+        fitLabel(label);
+
+    // The OK button is the only control that takes the focus.
+    for (QWidget *control : findChildren<QWidget *>())
+        if (control != Button1)
+            control->setFocusPolicy(Qt::NoFocus);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TFormSobre::Button1Click);
+}
+
+void TFormSobre::showEvent(QShowEvent *event)
+{
+    // Centred the first time; later showings keep wherever it then is.
+    if (!placed_) {
+        placed_ = true;
+        centreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+    activateWindow();
+}
+
+void TFormSobre::Button1Click()
+{
+    reject(); // a modal showing ends with "cancel", like the close box
+}

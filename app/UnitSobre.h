@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The About dialog: title, version, author, contact and terms of use.
+class TFormSobre : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormSobre(QWidget *parent = nullptr);
+
+    QFrame *Bevel1;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+    QPushButton *Button1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void Button1Click();
+
+private:
+    bool placed_ = false;
+};
+
+extern TFormSobre *FormSobre;

@@ -1,0 +1,42 @@
+#include "app/application.h"
+
+#include <exception>
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    // Handlers run from the event loop (their connections are queued), so an
+    // exception that ends one surfaces here and nowhere else.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    return true;
+}
+
+QString Application::titleFromExecutable(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString Application::messageForBox(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void Application::showError(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, titleFromExecutable(applicationFilePath()), messageForBox(message),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the screenshots in docs/ from the built program in Xvfb with the
+# openbox window manager. Needs imagemagick (for import) besides the test
+# packages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/app/xadrelo}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+exec 5>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --config-file /dev/null >/dev/null 2>&1 &
+sleep 0.5
+"$program" >/dev/null 2>&1 &
+sleep 1.5
+
+shot() { # window name, output file
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" | head -n1)
+    import -window "$id" -frame "$2"
+}
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+game() { # name, rating, result position in the list (1 to 3)
+    key alt+a; xdotool type --delay 20 "$1"
+    key alt+r; xdotool type --delay 20 "$2"
+    key alt+d; for _ in $(seq "$3"); do key Down; done
+    key alt+i
+}
+
+shot Sobre docs/sobre.png
+key Return
+sleep 0.5
+xdotool type --delay 20 "1800"
+game "Ana Souza" 1442 2
+game "Bruno Lima" 1442 2
+game "Carla Dias" 1442 2
+key alt+c
+sleep 0.5
+shot Xadrelo docs/xadrelo.png
+key alt+F4
+echo "wrote docs/sobre.png and docs/xadrelo.png"

@@ -1,0 +1,407 @@
+// The rating window, the About dialog and the application's error box,
+// driven through the real widgets.
+
+#include "app/UnitSobre.h"
+#include "app/application.h"
+#include "tests/support/qt_test_main.h"
+#include "ui/UnitRating.h"
+#include "ui/string_grid.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a modal window showed when it came up.
+struct Modal {
+    QString kind; // "about" or "error"
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QPoint position;
+    QPoint centred; // where the middle of its screen would put it
+    bool modal = false;
+    bool ratingWindowOnScreen = false;
+    QString firstTitle; // the game list's first column title at that moment
+};
+
+// Answers every modal window that comes up (the About dialog with OK, an
+// error box with its OK button) and records it, so that no test can hang on
+// one and every test can say which ones it expected.
+class ModalAnswerer : public QObject {
+public:
+    ModalAnswerer() { qApp->installEventFilter(this); }
+
+    QList<Modal> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && window != nullptr && window->isWindow())
+            QTimer::singleShot(0, this, [this, dialog = QPointer<QDialog>(window)] { answer(dialog); });
+        return false;
+    }
+
+private:
+    void answer(QDialog *modal)
+    {
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        Modal m;
+        m.title = modal->windowTitle();
+        m.position = modal->pos();
+        m.centred = QPoint((modal->screen()->geometry().width() - modal->frameGeometry().width()) / 2,
+                           (modal->screen()->geometry().height() - modal->frameGeometry().height()) / 2);
+        m.modal = QApplication::activeModalWidget() == modal;
+        m.ratingWindowOnScreen = FormRating->windowHandle() != nullptr && FormRating->windowHandle()->isVisible();
+        m.firstTitle = FormRating->StringGrid1->cell(0, 0);
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            m.kind = "error";
+            m.text = box->text();
+            m.icon = box->icon();
+            seen.append(m);
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *about = qobject_cast<TFormSobre *>(modal)) {
+            m.kind = "about";
+            seen.append(m);
+            about->Button1->click();
+        }
+    }
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ModalAnswerer> modals_;
+    TFormRating *form_ = nullptr;
+
+    // Clicks a button and lets the queued handler (and any box it opens) run.
+    void click(QPushButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // A button's access key clicks it the way a press looks: after a short
+    // animation.
+    void accessKey(Qt::Key key)
+    {
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        QTest::keyClick(form_, key, Qt::AltModifier);
+        QTest::qWait(250);
+        settle();
+    }
+    void insert(const QString &name, const QString &rating, int result)
+    {
+        form_->Edit1->setText(name);
+        form_->Edit2->setText(rating);
+        form_->ComboBox1->setCurrentIndex(result);
+        click(form_->Button1);
+    }
+    QStringList entries() const
+    {
+        QStringList texts;
+        for (const GameList::Entry &e : form_->gameList().entries())
+            texts << e.name + "|" + e.rating + "|" + e.result;
+        return texts;
+    }
+    void expectErrorBox(const QString &text)
+    {
+        QCOMPARE(modals_->seen.size(), 1);
+        const Modal &box = modals_->seen.front();
+        QCOMPARE(box.kind, QString("error"));
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, Application::titleFromExecutable(QCoreApplication::applicationFilePath()));
+        modals_->seen.clear();
+    }
+
+private slots:
+    void init()
+    {
+        modals_ = std::make_unique<ModalAnswerer>();
+        FormRating = form_ = new TFormRating;
+        FormSobre = new TFormSobre;
+        form_->setAboutDialog(FormSobre);
+        form_->show(); // the About dialog comes and goes first
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+    }
+
+    void cleanup()
+    {
+        delete FormSobre;
+        delete FormRating;
+        FormSobre = nullptr;
+        FormRating = form_ = nullptr;
+        modals_.reset();
+    }
+
+    void startsWithTheAboutDialogAloneThenTheTitledWindow()
+    {
+        QCOMPARE(modals_->seen.size(), 1);
+        const Modal &about = modals_->seen.front();
+        QCOMPARE(about.kind, QString("about"));
+        QCOMPARE(about.title, QString("Sobre"));
+        QVERIFY(about.modal);
+        QVERIFY(!about.ratingWindowOnScreen);
+        QCOMPARE(about.firstTitle, QString()); // titles come after the dialog
+        QCOMPARE(about.position, about.centred);
+        const QRect screen = form_->screen()->geometry();
+
+        QCOMPARE(form_->windowTitle(), QString("Xadrelo"));
+        QCOMPARE(form_->StringGrid1->cell(0, 0), QString("Nome"));
+        QCOMPARE(form_->StringGrid1->cell(1, 0), QString("Rating"));
+        QCOMPARE(form_->StringGrid1->cell(2, 0), QString("Resultado"));
+        QCOMPARE(form_->pos(), QPoint((screen.width() - form_->frameGeometry().width()) / 2,
+                                      (screen.height() - form_->frameGeometry().height()) / 2));
+        QCOMPARE(form_->Label6->text(), QString());
+        QCOMPARE(form_->ComboBox1->currentText(), QString());
+        QVERIFY(form_->Edit3->hasFocus());
+    }
+
+    void controlsSitWhereDesigned()
+    {
+        QCOMPARE(form_->size(), QSize(536, 346));
+        const std::pair<QWidget *, QRect> placed[] = {
+            {form_->Edit3, {8, 32, 65, 21}},        {form_->Edit1, {200, 32, 121, 21}},
+            {form_->Edit2, {344, 32, 65, 21}},      {form_->ComboBox1, {424, 32, 81, 21}},
+            {form_->Button4, {8, 64, 75, 25}},      {form_->Button5, {8, 104, 75, 25}},
+            {form_->Button1, {120, 64, 75, 25}},    {form_->Button2, {120, 104, 75, 25}},
+            {form_->Button3, {120, 144, 75, 25}},   {form_->StringGrid1, {200, 64, 320, 273}},
+        };
+        for (const auto &[control, geometry] : placed)
+            QCOMPARE(control->geometry(), geometry);
+        const std::pair<QLabel *, QPoint> labels[] = {
+            {form_->Label3, {8, 16}}, {form_->Label1, {200, 16}}, {form_->Label2, {344, 16}},
+            {form_->Label4, {424, 16}}, {form_->Label5, {8, 200}}};
+        for (const auto &[label, at] : labels) {
+            QCOMPARE(label->pos(), at);
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text())); // never clipped
+        }
+        QCOMPARE(form_->Label6->y(), 200);
+        QVERIFY(form_->Label6->x() >= 128);
+        QVERIFY(form_->Label6->x() > form_->Label5->geometry().right());
+        QCOMPARE(form_->Label5->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(form_->Label5->font().pixelSize(), 13);
+        QCOMPARE(form_->font().pixelSize(), 11);
+        QCOMPARE(form_->ComboBox1->isEditable(), false);
+        QStringList items;
+        for (int i = 0; i < form_->ComboBox1->count(); ++i)
+            items << form_->ComboBox1->itemText(i);
+        QCOMPARE(items, (QStringList{"1", "1/2 - 1/2", "0"}));
+
+        FormSobre->show();
+        QCOMPARE(FormSobre->size(), QSize(366, 219));
+        QCOMPARE(FormSobre->minimumSize(), FormSobre->maximumSize());
+        QCOMPARE(FormSobre->Bevel1->geometry(), QRect(0, 0, 366, 219));
+        QCOMPARE(FormSobre->Button1->geometry(), QRect(264, 176, 75, 25));
+        QCOMPARE(FormSobre->Label1->font().pixelSize(), 20);
+        QVERIFY(FormSobre->Label1->font().bold());
+        QCOMPARE(FormSobre->Label1->text(), QString("Xadrelo"));
+        QCOMPARE(FormSobre->Label3->text(), QString::fromUtf8("Versão 1.0 - Beta 1"));
+        QCOMPARE(FormSobre->Label4->text(), QString("Autor:  Equipe Xadrelo"));
+        QVERIFY(FormSobre->Label5->text().startsWith("E-mail: "));
+        QVERIFY(FormSobre->Label2->text().contains("MIT"));
+        QVERIFY(FormSobre->Label2->height() >= FormSobre->Label2->heightForWidth(FormSobre->Label2->width()));
+        QCOMPARE(FormSobre->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(FormSobre->focusWidget() == nullptr || FormSobre->focusWidget() == FormSobre->Button1, true);
+        FormSobre->hide();
+        QCOMPARE(modals_->seen.size(), 1); // the start-up About only
+    }
+
+    void tabOrderSkipsTheGrid()
+    {
+        QList<QWidget *> order{form_->Edit3};
+        for (QWidget *w = form_->Edit3->nextInFocusChain(); w != form_->Edit3; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w;
+        QCOMPARE(order, (QList<QWidget *>{form_->Edit3, form_->Edit1, form_->Edit2, form_->ComboBox1, form_->Button1,
+                                          form_->Button2, form_->Button3, form_->Button4, form_->Button5}));
+        QVERIFY(!(form_->StringGrid1->focusPolicy() & Qt::TabFocus));
+    }
+
+    void accessKeysFocusTheirInputs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("J") << int(Qt::Key_J) << "Edit3";
+        QTest::newRow("A") << int(Qt::Key_A) << "Edit1";
+        QTest::newRow("R") << int(Qt::Key_R) << "Edit2";
+        QTest::newRow("D") << int(Qt::Key_D) << "ComboBox1";
+    }
+
+    void accessKeysFocusTheirInputs()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focused);
+        form_->Button1->setFocus();
+        QTest::keyClick(form_, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    }
+
+    void calculatesThroughButtonAndAccessKey()
+    {
+        QTest::keyClicks(form_->Edit3, "2400");
+        insert("Ana", "2331", 0);
+        click(form_->Button4);
+        QCOMPARE(form_->Label6->text(), QString("2403"));
+        QVERIFY(form_->Label6->width() >= form_->Label6->sizeHint().width());
+        form_->Edit3->setText("1800");
+        accessKey(Qt::Key_C);
+        QCOMPARE(form_->Label6->text(), QString("1843"));
+        QCOMPARE(modals_->seen.size(), 1);
+    }
+
+    void insertTakesTheInputsAndEmptiesThem()
+    {
+        insert("Bia", "2100", 1);
+        QCOMPARE(entries(), (QStringList{"Bia|2100|1/2 - 1/2"}));
+        QCOMPARE(form_->Edit1->text(), QString());
+        QCOMPARE(form_->Edit2->text(), QString());
+        QCOMPARE(form_->ComboBox1->currentText(), QString());
+        // Nothing typed: an entry of three empty texts, by access key too.
+        accessKey(Qt::Key_I);
+        QCOMPARE(entries(), (QStringList{"Bia|2100|1/2 - 1/2", "||"}));
+    }
+
+    void deleteTwiceRemovesOneEntry()
+    {
+        insert("A", "2000", 0);
+        insert("B", "2000", 2);
+        insert("C", "2000", 2);
+        QTest::mouseClick(form_->StringGrid1->viewport(), Qt::LeftButton, {},
+                          form_->StringGrid1->visualRect(form_->StringGrid1->model()->index(1, 0)).center());
+        QCOMPARE(form_->gameList().SelectedRow(), 2);
+        click(form_->Button2);
+        accessKey(Qt::Key_E);
+        QCOMPARE(entries(), (QStringList{"A|2000|1", "C|2000|0"}));
+    }
+
+    void clearEmptiesListRatingAndResultOnly()
+    {
+        form_->Edit3->setText("2000");
+        insert("A", "2000", 0);
+        click(form_->Button4);
+        QCOMPARE(form_->Label6->text(), QString("2015"));
+        form_->Edit1->setText("Caio");
+        form_->Edit2->setText("1950");
+        form_->ComboBox1->setCurrentIndex(2);
+        accessKey(Qt::Key_L);
+        QVERIFY(entries().isEmpty());
+        QCOMPARE(form_->Edit3->text(), QString());
+        QCOMPARE(form_->Label6->text(), QString());
+        QCOMPARE(form_->Edit1->text(), QString("Caio"));
+        QCOMPARE(form_->Edit2->text(), QString("1950"));
+        QCOMPARE(form_->ComboBox1->currentText(), QString("0"));
+    }
+
+    void calculateErrorsShowTheBoxAndChangeNothing_data()
+    {
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QStringList>("ratings");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("player not a number") << "abc" << QStringList{"2000"} << "'abc' is not a valid integer value.";
+        QTest::newRow("trailing space") << "2000 " << QStringList{"2000"} << "'2000 ' is not a valid integer value.";
+        QTest::newRow("entry with an empty rating") << "2000" << QStringList{"2000", ""}
+                                                   << "'' is not a valid integer value.";
+        QTest::newRow("format characters") << "%s%n" << QStringList{"1"} << "'%s%n' is not a valid integer value.";
+        QTest::newRow("empty list") << "2000" << QStringList{} << "Insira ao menos uma partida.";
+    }
+
+    void calculateErrorsShowTheBoxAndChangeNothing()
+    {
+        QFETCH(QString, player);
+        QFETCH(QStringList, ratings);
+        QFETCH(QString, message);
+        // A previous result stays on screen.
+        form_->Edit3->setText("2000");
+        insert("X", "2000", 0);
+        click(form_->Button4);
+        QCOMPARE(form_->Label6->text(), QString("2015"));
+        form_->gameList().clear();
+        for (const QString &rating : ratings)
+            insert("N", rating, 0);
+        form_->Edit3->setText(player);
+        form_->Edit1->setText("typed");
+        modals_->seen.removeLast(); // nothing so far but the start-up About
+        QCOMPARE(modals_->seen.size(), 0);
+
+        click(form_->Button4);
+        expectErrorBox(message);
+        QCOMPARE(form_->Label6->text(), QString("2015"));
+        QCOMPARE(form_->Edit3->text(), player);
+        QCOMPARE(form_->Edit1->text(), QString("typed"));
+        QCOMPARE(entries().size(), ratings.size());
+        // The window goes on working.
+        form_->Edit3->setText("2000");
+        form_->gameList().clear();
+        insert("Y", "2000", 2);
+        click(form_->Button4);
+        QCOMPARE(form_->Label6->text(), QString("1985"));
+        QCOMPARE(modals_->seen.size(), 0);
+    }
+
+    void aboutOpensAgainWhereItWasLeft()
+    {
+        const QPoint first = modals_->seen.front().position;
+        click(form_->Button5);
+        QCOMPARE(modals_->seen.size(), 2);
+        QCOMPARE(modals_->seen[1].kind, QString("about"));
+        QCOMPARE(modals_->seen[1].position, first);
+        FormSobre->move(first + QPoint(40, -30));
+        accessKey(Qt::Key_S);
+        QCOMPARE(modals_->seen.size(), 3);
+        QCOMPARE(modals_->seen[2].position, first + QPoint(40, -30));
+    }
+
+    void aboutCloseBoxActsLikeOk()
+    {
+        QTimer::singleShot(50, FormSobre, [] { FormSobre->close(); });
+        modals_.reset(); // this time nobody presses OK
+        QCOMPARE(FormSobre->exec(), int(QDialog::Rejected));
+        QVERIFY(!FormSobre->isVisible());
+        modals_ = std::make_unique<ModalAnswerer>();
+    }
+
+    void errorBoxTitleAndPeriodRules()
+    {
+        const std::pair<QString, QString> titles[] = {
+            {"/usr/bin/xadrelo", "xadrelo"},
+            {"/opt/Xadrelo.exe", "Xadrelo"},
+            {"/a/b.c/XADRELO.tar.gz", "Xadrelo"},
+            {"relativo/xAdReLo", "xadrelo"},
+        };
+        for (const auto &[path, title] : titles)
+            QCOMPARE(Application::titleFromExecutable(path), title);
+        const std::pair<QString, QString> messages[] = {
+            {"abc", "abc."}, {"", ""}, {"fim.", "fim."}, {"x)", "x)"}, {"x/", "x/."}, {"a ", "a "}, {"\u00e9", "\u00e9."},
+        };
+        for (const auto &[message, shown] : messages)
+            QCOMPARE(Application::messageForBox(message), shown);
+    }
+};
+
+XADRELO_QTEST_MAIN_WITH(WindowTest, Application)
+#include "window_test.moc"

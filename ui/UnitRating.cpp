@@ -1,0 +1,198 @@
+#include "ui/UnitRating.h"
+
+#include "arith/rating.h"
+#include "ui/form_layout.h"
+#include "ui/string_grid.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+TFormRating *FormRating = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 536;
+constexpr int kClientHeight = 346;
+
+const ControlSpec kControls[] = {
+    {ControlKind::Label, "Label3", {8, 16, 87, 13}, "Rating do &Jogador", "Edit3"},
+    {ControlKind::Edit, "Edit3", {8, 32, 65, 21}},
+    {ControlKind::Label, "Label1", {200, 16, 96, 13}, "Nome do &Advers\u00e1rio", "Edit1"},
+    {ControlKind::Edit, "Edit1", {200, 32, 121, 21}},
+    {ControlKind::Label, "Label2", {344, 16, 31, 13}, "&Rating", "Edit2"},
+    {ControlKind::Edit, "Edit2", {344, 32, 65, 21}},
+    {ControlKind::Label, "Label4", {424, 16, 48, 13}, "Resulta&do", "ComboBox1"},
+    {ControlKind::ComboBox, "ComboBox1", {424, 32, 81, 21}},
+    {ControlKind::Button, "Button4", {8, 64, 75, 25}, "&Calcular"},
+    {ControlKind::Button, "Button5", {8, 104, 75, 25}, "&Sobre"},
+    {ControlKind::Button, "Button1", {120, 64, 75, 25}, "&Inserir"},
+    {ControlKind::Button, "Button2", {120, 104, 75, 25}, "&Excluir"},
+    {ControlKind::Button, "Button3", {120, 144, 75, 25}, "&Limpar"},
+    {ControlKind::Label, "Label5", {8, 200, 109, 16}, "Rating Resultante:"},
+    {ControlKind::Label, "Label6", {128, 200, 3, 16}, ""},
+};
+const QRect kGridGeometry{200, 64, 320, 273};
+
+// Standard choices of the result list; the list takes no free text.
+const char *const kResults[] = {"1", "1/2 - 1/2", "0"};
+
+template <typename T> T *child(QWidget *form, const char *name)
+{
+    return form->findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormRating"));
+    setWindowTitle(QStringLiteral("Xadrelo"));
+    setFont(pixelFont("MS Sans Serif", 11, QFont::SansSerif));
+    resize(kClientWidth, kClientHeight);
+
+    createControls(this, kControls);
+    Label1 = child<QLabel>(this, "Label1");
+    Label2 = child<QLabel>(this, "Label2");
+    Label3 = child<QLabel>(this, "Label3");
+    Label4 = child<QLabel>(this, "Label4");
+    Label5 = child<QLabel>(this, "Label5");
+    Label6 = child<QLabel>(this, "Label6");
+    Edit1 = child<QLineEdit>(this, "Edit1");
+    Edit2 = child<QLineEdit>(this, "Edit2");
+    Edit3 = child<QLineEdit>(this, "Edit3");
+    ComboBox1 = child<QComboBox>(this, "ComboBox1");
+    Button1 = child<QPushButton>(this, "Button1");
+    Button2 = child<QPushButton>(this, "Button2");
+    Button3 = child<QPushButton>(this, "Button3");
+    Button4 = child<QPushButton>(this, "Button4");
+    Button5 = child<QPushButton>(this, "Button5");
+
+    StringGrid1 = new StringGrid(3, {175, 50, 58}, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(kGridGeometry);
+    gameList_ = std::make_unique<GameList>(*StringGrid1);
+
+    for (const char *result : kResults)
+        ComboBox1->addItem(QString::fromLatin1(result));
+    ComboBox1->setCurrentIndex(-1);
+
+    QPalette red = Label5->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    for (QLabel *label : {Label5, Label6}) {
+        label->setFont(pixelFont("MS Sans Serif", 13, QFont::SansSerif));
+        label->setPalette(red);
+    }
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6})
+        fitLabel(label);
+    // The result sits where it was designed, unless a wider substitute font
+    // pushed its caption's end past it: then it keeps the designed gap.
+    constexpr int kDesignedGap = 128 - (8 + 109);
+    Label6->move(std::max(Label6->x(), Label5->geometry().right() + 1 + kDesignedGap), Label6->y());
+
+    QWidget *tabOrder[] = {Edit3, Edit1, Edit2, ComboBox1, Button1, Button2, Button3, Button4, Button5};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    for (QPushButton *button : {Button1, Button2, Button3, Button4, Button5})
+        button->setAutoDefault(false);
+
+    // Queued, so that a handler's exception reaches the application's error
+    // handler from the event loop, never through the button's own code.
+    connect(Button1, &QPushButton::clicked, this, &TFormRating::Button1Click, Qt::QueuedConnection);
+    connect(Button2, &QPushButton::clicked, this, &TFormRating::Button2Click, Qt::QueuedConnection);
+    connect(Button3, &QPushButton::clicked, this, &TFormRating::Button3Click, Qt::QueuedConnection);
+    connect(Button4, &QPushButton::clicked, this, &TFormRating::Button4Click, Qt::QueuedConnection);
+    connect(Button5, &QPushButton::clicked, this, &TFormRating::Button5Click, Qt::QueuedConnection);
+    connect(StringGrid1, &StringGrid::OnSelectCell, this, &TFormRating::StringGrid1SelectCell);
+}
+
+TFormRating::~TFormRating() = default;
+
+void TFormRating::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Qt sends this before the window reaches the screen.
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TFormRating::FormShow()
+{
+    showAbout();
+    gameList_->setTitles();
+    centreOnScreen(this);
+}
+
+void TFormRating::Button1Click()
+{
+    gameList_->insert(Edit1->text(), Edit2->text(), ComboBox1->currentText());
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TFormRating::Button2Click()
+{
+    gameList_->deleteSelected();
+}
+
+void TFormRating::Button3Click()
+{
+    gameList_->clear();
+    Edit3->clear();
+    setResult(QString());
+}
+
+void TFormRating::Button4Click()
+{
+    const std::string player = Edit3->text().toStdString();
+    const std::vector<GameList::Entry> entries = gameList_->entries();
+    std::vector<std::string> texts;
+    texts.reserve(entries.size() * 2);
+    for (const GameList::Entry &entry : entries) {
+        texts.push_back(entry.rating.toStdString());
+        texts.push_back(entry.result.toStdString());
+    }
+    std::vector<xadrelo::GameText> games;
+    games.reserve(entries.size());
+    for (std::size_t i = 0; i < texts.size(); i += 2)
+        games.push_back({texts[i], texts[i + 1]});
+    // A failure leaves the result as it was; the error box reports it.
+    setResult(QString::fromStdString(xadrelo::CalculateNewRating(player, games)));
+}
+
+void TFormRating::Button5Click()
+{
+    showAbout();
+}
+
+void TFormRating::showAbout()
+{
+    if (about_ == nullptr)
+        return;
+    about_->exec();
+    // Take the keyboard back: without a window manager nobody else hands it
+    // over when the dialog goes (at start the window is not even mapped yet;
+    // the platform then activates it as soon as it is).
+    activateWindow();
+}
+
+void TFormRating::StringGrid1SelectCell(StringGrid *, int, int row, bool *)
+{
+    gameList_->setSelectedRow(row);
+}
+
+void TFormRating::setResult(const QString &text)
+{
+    Label6->setText(text);
+    fitLabel(Label6);
+}

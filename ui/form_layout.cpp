@@ -1,0 +1,74 @@
+#include "ui/form_layout.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+void createControls(QWidget *form, std::span<const ControlSpec> controls)
+{
+    for (const ControlSpec &spec : controls) {
+        QWidget *control = nullptr;
+        const QString caption = QString::fromUtf8(spec.caption);
+        switch (spec.kind) {
+        case ControlKind::Label:
+            control = new QLabel(caption, form);
+            break;
+        case ControlKind::Edit:
+            control = new QLineEdit(form);
+            break;
+        case ControlKind::ComboBox:
+            control = new QComboBox(form);
+            break;
+        case ControlKind::Button:
+            control = new QPushButton(caption, form);
+            break;
+        case ControlKind::Bevel: {
+            auto *bevel = new QFrame(form);
+            bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            control = bevel;
+            break;
+        }
+        }
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setGeometry(spec.geometry);
+    }
+    // Buddies after every control exists: a label may precede its control.
+    for (const ControlSpec &spec : controls) {
+        if (spec.kind != ControlKind::Label)
+            continue;
+        auto *label = form->findChild<QLabel *>(QString::fromLatin1(spec.name));
+        if (*spec.buddy != '\0')
+            label->setBuddy(form->findChild<QWidget *>(QString::fromLatin1(spec.buddy)));
+    }
+}
+
+void fitLabel(QWidget *label)
+{
+    auto *text = qobject_cast<QLabel *>(label);
+    if (text->wordWrap())
+        text->resize(text->width(), text->heightForWidth(text->width())); // wraps within its width
+    else
+        text->resize(text->sizeHint());
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QRect screen = window->screen()->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(screen.x() + std::max(0, (screen.width() - size.width()) / 2),
+                 screen.y() + std::max(0, (screen.height() - size.height()) / 2));
+}
+
+QFont pixelFont(const char *family, int pixels, QFont::StyleHint hint, bool bold)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    font.setStyleHint(hint);
+    font.setBold(bold);
+    return font;
+}
