@@ -4,12 +4,9 @@
 #include "app/application.h"
 #include "ui/UnitRating.h"
 
-#include <QIcon>
-
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/xadrelo.svg")));
 
     // The first window created is the main one; closing it ends the program.
     FormRating = new TFormRating;

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +129,9 @@ void TFormRating::showEvent(QShowEvent *event)
 void TFormRating::FormShow()
 {
     showAbout();
+    // Only now: the About dialog has no caption icon, and rendering the
+    // vector icon would hold up its appearance at start.
+    setWindowIcon(QIcon(QStringLiteral(":/xadrelo.svg")));
     gameList_->setTitles();
     centreOnScreen(this);
 }

@@ -21,7 +21,7 @@ fail() {
 
 # A free display: Xvfb picks it and writes its number to a file descriptor.
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 5>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done

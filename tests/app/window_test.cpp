@@ -171,6 +171,7 @@ private slots:
         const QRect screen = form_->screen()->geometry();
 
         QCOMPARE(form_->windowTitle(), QString("Xadrelo"));
+        QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
         QCOMPARE(form_->StringGrid1->cell(0, 0), QString("Nome"));
         QCOMPARE(form_->StringGrid1->cell(1, 0), QString("Rating"));
         QCOMPARE(form_->StringGrid1->cell(2, 0), QString("Resultado"));
