@@ -4,10 +4,13 @@
 #include "arith/errors.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
+#include "cli/trf.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +23,8 @@
 namespace {
 
 constexpr const char *kUsage = "uso: xadrelo-calc [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
-                               "     xadrelo-calc [--explain] --batch < ARQUIVO\n";
+                               "     xadrelo-calc [--explain] --batch < ARQUIVO\n"
+                               "     xadrelo-calc [--explain] --trf ARQUIVO.trf\n";
 
 constexpr const char *kHelp =
     "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
@@ -38,6 +42,12 @@ constexpr const char *kHelp =
     "      resultado. Escreve uma linha por linha lida: o novo rating, ou \"error: \"\n"
     "      e a mensagem.\n"
     "\n"
+    "  xadrelo-calc --trf ARQUIVO\n"
+    "      Lê um relatório de torneio da FIDE (TRF) e escreve, em TSV, o novo rating\n"
+    "      de cada jogador: número inicial, nome, rating anterior, partidas e pontos\n"
+    "      contados, novo rating e variação. Contam vitórias, empates e derrotas\n"
+    "      contra adversários com rating; W.O., byes e partidas sem rating não.\n"
+    "\n"
     "Opções:\n"
     "  --explain   depois de cada resultado, os valores do cálculo, um por linha:\n"
     "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
@@ -48,9 +58,8 @@ constexpr const char *kHelp =
     "\n"
     "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso incorreto.\n";
 
-// Raised for failures of the program itself (reading, writing), as opposed to
-// the calculation's own errors.
-class IoError : public std::runtime_error {
+// Failures outside the calculation: reading, writing, a malformed file.
+class ProgramError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -58,13 +67,13 @@ public:
 void write(std::string_view text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        throw IoError(std::string("erro de escrita: ") + std::strerror(errno));
+        throw ProgramError(std::string("erro de escrita: ") + std::strerror(errno));
 }
 
 void finishOutput()
 {
     if (std::fflush(stdout) != 0)
-        throw IoError(std::string("erro de escrita: ") + std::strerror(errno));
+        throw ProgramError(std::string("erro de escrita: ") + std::strerror(errno));
 }
 
 int usageError()
@@ -104,7 +113,7 @@ int runBatch(bool explain)
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin);
         if (got == 0) {
             if (std::ferror(stdin))
-                throw IoError(std::string("erro de leitura: ") + std::strerror(errno));
+                throw ProgramError(std::string("erro de leitura: ") + std::strerror(errno));
             break;
         }
         const std::string_view data(chunk.data(), got);
@@ -131,10 +140,31 @@ int runBatch(bool explain)
     return 0;
 }
 
+// Reads the whole file, then answers for every player or for none.
+int runTrf(const char *path, bool explain)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ProgramError(std::string(path) + ": " + std::strerror(errno));
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw ProgramError(std::string(path) + ": erro de leitura");
+    std::string report;
+    try {
+        report = xadrelo::cli::trfReport(file, explain);
+    } catch (const xadrelo::cli::TrfError &e) {
+        throw ProgramError(std::string(path) + ": " + e.what());
+    }
+    write(report);
+    finishOutput();
+    return 0;
+}
+
 int run(int argc, char **argv)
 {
     bool explain = false;
     bool batch = false;
+    const char *trf = nullptr;
     std::vector<std::string_view> positional;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -156,12 +186,18 @@ int run(int argc, char **argv)
             explain = true;
         } else if (argument == "--batch") {
             batch = true;
+        } else if (argument == "--trf") {
+            if (++i == argc)
+                return usageError();
+            trf = argv[i];
         } else {
             std::fprintf(stderr, "xadrelo-calc: opção desconhecida: %.*s\n", static_cast<int>(argument.size()),
                          argument.data());
             return usageError();
         }
     }
+    if (trf != nullptr)
+        return positional.empty() && !batch ? runTrf(trf, explain) : usageError();
     if (batch)
         return positional.empty() ? runBatch(explain) : usageError();
     if (positional.size() % 2 == 0) // none, or a game with only one of its two texts
@@ -177,7 +213,7 @@ int main(int argc, char **argv)
         return run(argc, argv);
     } catch (const xadrelo::CalculationError &e) {
         std::fprintf(stderr, "xadrelo-calc: %s\n", e.what());
-    } catch (const IoError &e) {
+    } catch (const ProgramError &e) {
         std::fprintf(stderr, "xadrelo-calc: %s\n", e.what());
     }
     return 1;

@@ -1,0 +1,138 @@
+// xadrelo-calc --trf on tournament report files.
+
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using xadrelo::testing::runProcess;
+
+// A six-player round robin (fixtures/round_robin.trf, CRLF endings, UTF-8
+// names). Counted games are wins, draws and losses against rated opponents;
+// player 4 is unrated, 2 beat 3 by forfeit in round 4, and in round 5
+// player 3 had a full-point bye and player 6 a half-point bye.
+//
+// The expected ratings, worked out by hand from the six-byte values
+// (T is a table value as stored: the 40-bit significand nearest to it):
+//  1 João (2100, K 30): lost to 6, beat 2, drew 3 and 5; the draw with 4
+//    does not count. n 4, W 2, A = 8400 / 4 = 2100, difference 0, P 0.5,
+//    We 2 exactly: 2100, change 0.
+//  2 Márcia (1950, K 30): drew 5 and 6, lost to 1. n 3, W 1,
+//    A = 6300 / 3 = 2100, difference 150: the 0.70 band, stored as
+//    0.7 - 0.2 / 2^40, so P = 0.3 + 0.2 / 2^40 (fits 40 bits exactly) and
+//    We = 3P = 0.9 + 0.6 / 2^40, also exact. X = 1950 + 30 (1 - We)
+//    = 1953 - 18 / 2^40: cut to 1952, not the 1953 of decimal arithmetic.
+//  3 Luís (2250, K 15): beat 5, drew 1; the win over 4, the forfeit and the
+//    bye do not count. n 2, W 1.5, A 1950, difference 300: the 0.85 band,
+//    stored as 0.85 + 0.4 / 2^40 = P; We = 1.7 + 0.8 / 2^40 (exact).
+//    X = 2250 + 15 (1.5 - We) = 2247 - 12 / 2^40: 2246, not 2247.
+//  4 Zé: unrated, so no new rating; 5 games against rated players,
+//    1.5 points (beat 5, drew 1, lost to 3, 6 and 2).
+//  5 Ana (1800, K 45): drew 2 and 1, lost to 3 and 6. n 4, W 1,
+//    A = 8700 / 4 = 2175, difference 375: the 0.91 band, stored as
+//    0.91 - 0.4 / 2^40, P = store(0.09 + 0.4 / 2^40) = 0.09000000000014552;
+//    We = store(4P) = 0.3600000000005821. X = 1800 + 45 (1 - We)
+//    = 1828.79999999997: 1828.
+//  6 Cláudio (2400, K 10): beat 1 and 5, drew 2. n 3, W 2.5,
+//    A = 5850 / 3 = 1950, difference 450: the 0.94 band, stored a little
+//    below 0.94; We = store(3 x 0.9399999999995998) = 2.819999999999709.
+//    X = 2400 + 10 (2.5 - We) = 2396.800000000003: 2396.
+const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos\tnovo rating\tvariação\n"
+                              "1\tJoão Silva\t2100\t4\t2\t2100\t0\n"
+                              "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n"
+                              "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4\n"
+                              "4\tZé Ninguém\t\t5\t1.5\t\t\n"
+                              "5\tAna Conceição\t1800\t4\t1\t1828\t+28\n"
+                              "6\tCláudio Brandão\t2400\t3\t2.5\t2396\t-4\n";
+
+std::string writeTemp(const std::string &name, const std::string &content)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+TEST(Trf, RoundRobinReport)
+{
+    const auto r = runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kExpected);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Trf, ExplainFollowsEachRatedPlayer)
+{
+    const auto r = runProcess(XADRELO_CALC, {"--explain", "--trf", TRF_FIXTURE});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n  n 3\n  W 1\n  S 6300\n  A 2100\n  D 150\n"
+                         "  P 0.3000000000001819\n  We 0.9000000000005457\n  K 30\n  X 1952.9999999999836291\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("4\tZé Ninguém\t\t5\t1.5\t\t\n5\t"), std::string::npos) << r.out;
+}
+
+// A player record with its fields in their columns, padded byte by byte;
+// rounds are 10-column blocks from column 90.
+std::string playerLine(int rank, const std::string &name, const std::string &rating, const std::string &rounds)
+{
+    const auto right = [](const std::string &text, std::size_t width) {
+        return std::string(width - text.size(), ' ') + text;
+    };
+    const std::string r = right(std::to_string(rank), 4);
+    return "001 " + r + " m    " + name + std::string(33 - name.size(), ' ') + " " + right(rating, 4) + " BRA " +
+           right(std::to_string(rank), 11) + " 1990/01/01  0.0 " + r + rounds;
+}
+
+// One byte per column in a Latin-1 file; a player with no counted game.
+TEST(Trf, Latin1NamesAndNoCountedGames)
+{
+    const std::string line1 = playerLine(1, "Jo\xe3o", "2000", "     2 w =  0000 - H");
+    const std::string line2 = playerLine(2, "Rui", "", "     1 b =");
+    const auto r = runProcess(XADRELO_CALC, {"--trf", writeTemp("latin1.trf", line1 + "\n" + line2 + "\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos\tnovo rating\tvariação\n"
+                     "1\tJo\xe3o\t2000\t0\t0\t\t\n"
+                     "2\tRui\t\t1\t0.5\t\t\n");
+}
+
+TEST(Trf, MalformedFilesStopWithTheLine)
+{
+    const std::string head = "012 Teste\r\n";
+    const std::string a = "001    1 m    Ana                               2000 BRA           1 1990/01/01  1.0    1";
+    const std::string b = "001    2 m    Bia                               1900 BRA           2 1990/01/01  0.0    2";
+    const std::pair<std::string, std::string> cases[] = {
+        {head + "001    1 m    Ana\r\n", "linha 2: registro de jogador curto demais para o campo nome"},
+        {head + a + "     2 w 1\r\n" + "001    2 m    Bia                               19x0\r\n",
+         "linha 3: o rating não é um número: '19x0'"},
+        {head + a + "     9 w 1\r\n" + b + "     1 b 0\r\n", "linha 2: o adversário 9 não é um jogador do torneio"},
+        {head + a + "     2 w 1\r\n" + b + "     1 b 0\r\n" + a + "\r\n", "linha 4: número inicial repetido: 1"},
+        {head + a + "     2 w\r\n" + b + "     1 b 0\r\n", "linha 2: registro de jogador curto demais para o campo resultado"},
+        {head + a + "     x w 1\r\n", "linha 2: o adversário não é um número: 'x'"},
+        {head + "001   x1 m    Ana                               2000\r\n", "linha 2: o número inicial não é um número: 'x1'"},
+    };
+    int i = 0;
+    for (const auto &[content, message] : cases) {
+        const std::string path = writeTemp("bad" + std::to_string(i++) + ".trf", content);
+        const auto r = runProcess(XADRELO_CALC, {"--trf", path});
+        EXPECT_EQ(r.exitCode, 1) << message;
+        EXPECT_EQ(r.out, "") << message; // nothing half printed
+        EXPECT_EQ(r.err, "xadrelo-calc: " + path + ": " + message + "\n");
+    }
+}
+
+TEST(Trf, UnreadableFileAndUsage)
+{
+    const auto missing = runProcess(XADRELO_CALC, {"--trf", "/nonexistent/event.trf"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "xadrelo-calc: /nonexistent/event.trf: No such file or directory\n");
+    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf"}).exitCode, 2);
+    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE, "2000"}).exitCode, 2);
+    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE, "--batch"}).exitCode, 2);
+}
+
+} // namespace
