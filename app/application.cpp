@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "arith/errors.h"
+
 #include <exception>
 
 #include <QFileInfo>
@@ -13,8 +15,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // exception that ends one surfaces here and nowhere else.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const xadrelo::CalculationError &e) {
+        showError(QString::fromStdString(e.message()));
     } catch (const std::exception &e) {
-        showError(QString::fromStdString(e.what()));
+        showError(QString::fromUtf8(e.what()));
     }
     return true;
 }

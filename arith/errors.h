@@ -6,10 +6,15 @@
 namespace xadrelo {
 
 // Every failure of the calculation is one of these; the message is the text
-// the user sees.
+// the user sees. Read it with message(): a rating text may hold a NUL byte,
+// where what() would cut the message short.
 class CalculationError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CalculationError(const std::string &message) : std::runtime_error(message), message_(message) {}
+    const std::string &message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A rating text that is not a whole number.

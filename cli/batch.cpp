@@ -62,7 +62,7 @@ void answerBatchLine(std::string_view line, bool explain, BatchLine &scratch, st
     } catch (const CalculationError &e) {
         // An answer for this line; the batch goes on with the next.
         out += "error: ";
-        out += e.what();
+        out += e.message();
     }
 }
 

@@ -212,7 +212,8 @@ int main(int argc, char **argv)
     try {
         return run(argc, argv);
     } catch (const xadrelo::CalculationError &e) {
-        std::fprintf(stderr, "xadrelo-calc: %s\n", e.what());
+        const std::string line = "xadrelo-calc: " + e.message() + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     } catch (const ProgramError &e) {
         std::fprintf(stderr, "xadrelo-calc: %s\n", e.what());
     }

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake make pkg-config
+    # fuzzing: clang with its libFuzzer runtime
+    clang libclang-rt-14-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # the window

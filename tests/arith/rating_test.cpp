@@ -169,8 +169,14 @@ TEST(WholeNumber, RejectsEverythingElseWithTheWholeText)
             EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
         }
     }
-    // A NUL byte is a character like any other, not the end of the text.
-    EXPECT_THROW((void)parseWholeNumber(std::string_view("12\0", 3)), ConversionError);
+    // A NUL byte is a character like any other, not the end of the text,
+    // and the message keeps it.
+    try {
+        (void)parseWholeNumber(std::string_view("12\0", 3));
+        ADD_FAILURE() << "accepted a NUL byte";
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), std::string("'12\0' is not a valid integer value", 34));
+    }
 }
 
 TEST(WholeNumber, ResultText)

@@ -101,6 +101,8 @@ TEST(XadreloCalc, Batch)
          "error: número ímpar de campos de partida\nerror: número ímpar de campos de partida\n", ""},
         {"errors do not stop the batch", {"--batch"}, "abc\t1\t1\n2000\t\t1\n2400\t2331\t1\n", 0,
          "error: 'abc' is not a valid integer value\nerror: '' is not a valid integer value\n2403\n", ""},
+        {"a NUL byte stays in the message", {"--batch"}, std::string("2000\t12\0\t1\n", 10), 0,
+         std::string("error: '12\0' is not a valid integer value\n", 42), ""},
         {"spaces are part of the fields", {"--batch"}, " 2000\t2000\t1/2 - 1/2\n", 0, "2000\n", ""},
         {"no input, no output", {"--batch"}, "", 0, "", ""},
         {"explain after each result", {"--batch", "--explain"}, "2000\t2000\t1/2 - 1/2\nx\n", 0,

@@ -1,0 +1,76 @@
+#pragma once
+
+// Answers every modal window of the program as it comes up and records
+// what it showed, so that no test can hang on one and every test can say
+// which ones it expected.
+
+#include "app/UnitSobre.h"
+#include "ui/UnitRating.h"
+#include "ui/string_grid.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+// What a modal window showed when it came up.
+struct Modal {
+    QString kind; // "about" or "error"
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QPoint position;
+    QPoint centred; // where the middle of its screen would put it
+    bool modal = false;
+    bool ratingWindowOnScreen = false;
+    QString firstTitle; // the game list's first column title at that moment
+};
+
+// Answers every modal window that comes up (the About dialog with OK, an
+// error box with its OK button) and records it, so that no test can hang on
+// one and every test can say which ones it expected.
+class ModalAnswerer : public QObject {
+public:
+    ModalAnswerer() { qApp->installEventFilter(this); }
+
+    QList<Modal> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && window != nullptr && window->isWindow())
+            QTimer::singleShot(0, this, [this, dialog = QPointer<QDialog>(window)] { answer(dialog); });
+        return false;
+    }
+
+private:
+    void answer(QDialog *modal)
+    {
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        Modal m;
+        m.title = modal->windowTitle();
+        m.position = modal->pos();
+        m.centred = QPoint((modal->screen()->geometry().width() - modal->frameGeometry().width()) / 2,
+                           (modal->screen()->geometry().height() - modal->frameGeometry().height()) / 2);
+        m.modal = QApplication::activeModalWidget() == modal;
+        m.ratingWindowOnScreen = FormRating->windowHandle() != nullptr && FormRating->windowHandle()->isVisible();
+        m.firstTitle = FormRating->StringGrid1->cell(0, 0);
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            m.kind = "error";
+            m.text = box->text();
+            m.icon = box->icon();
+            seen.append(m);
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *about = qobject_cast<TFormSobre *>(modal)) {
+            m.kind = "about";
+            seen.append(m);
+            about->Button1->click();
+        }
+    }
+};
+

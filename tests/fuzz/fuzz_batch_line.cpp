@@ -1,0 +1,63 @@
+// The batch line parser: one answer line per input line, equal to what the
+// calculation says of the fields split out independently, every time.
+
+#include "arith/errors.h"
+#include "arith/rating.h"
+#include "cli/batch.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::string_view line(reinterpret_cast<const char *>(data), size);
+    line = line.substr(0, line.find('\n')); // the reader hands over lines without their newline
+
+    xadrelo::cli::BatchLine scratch;
+    std::string out;
+    xadrelo::cli::answerBatchLine(line, false, scratch, out);
+    std::string again;
+    xadrelo::cli::answerBatchLine(line, false, scratch, again);
+    check(out == again);
+    check(out.find('\n') == std::string::npos);
+
+    // Split by hand: one carriage return off the end, then every TAB.
+    std::string_view body = line;
+    if (!body.empty() && body.back() == '\r')
+        body.remove_suffix(1);
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = body.find('\t', start);
+        fields.push_back(body.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos)
+            break;
+        start = tab + 1;
+    }
+    if (fields.size() % 2 == 0) {
+        check(out == "error: número ímpar de campos de partida");
+        return 0;
+    }
+    std::vector<xadrelo::GameText> games;
+    for (std::size_t i = 1; i < fields.size(); i += 2)
+        games.push_back({fields[i], fields[i + 1]});
+    std::string expected;
+    try {
+        expected = xadrelo::CalculateNewRating(fields[0], games);
+    } catch (const xadrelo::CalculationError &e) {
+        expected = "error: " + e.message();
+    }
+    check(out == expected);
+    return 0;
+}
