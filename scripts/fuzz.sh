@@ -21,5 +21,5 @@ for target in whole_number calculate batch_line trf; do
         echo "fuzz_$target: a finding, see $build/findings/" >&2
         exit 1
     }
-    grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units' "$build/fuzz_$target.log"
+    grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units' "$build/fuzz_$target.log"
 done

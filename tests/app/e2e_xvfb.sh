@@ -19,15 +19,9 @@ fail() {
     exit 1
 }
 
-# A free display: Xvfb picks it and writes its number to a file descriptor.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
 pids+=($!)
-exec 5>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
 
 openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
 pids+=($!)
