@@ -47,13 +47,12 @@ void createControls(QWidget *form, std::span<const ControlSpec> controls)
     }
 }
 
-void fitLabel(QWidget *label)
+void fitLabel(QLabel *label)
 {
-    auto *text = qobject_cast<QLabel *>(label);
-    if (text->wordWrap())
-        text->resize(text->width(), text->heightForWidth(text->width())); // wraps within its width
+    if (label->wordWrap())
+        label->resize(label->width(), label->heightForWidth(label->width())); // wraps within its width
     else
-        text->resize(text->sizeHint());
+        label->resize(label->sizeHint());
 }
 
 void centreOnScreen(QWidget *window)

@@ -5,6 +5,7 @@
 
 #include <span>
 
+class QLabel;
 class QWidget;
 
 // One control of a form as data: what it is, its object name (the member
@@ -26,7 +27,7 @@ void createControls(QWidget *form, std::span<const ControlSpec> controls);
 
 // A label keeps its top-left corner and grows to fit its text, so that no
 // caption is ever clipped whatever font the platform substitutes.
-void fitLabel(QWidget *label);
+void fitLabel(QLabel *label);
 
 // Places a window in the middle of its screen: (screen - window) / 2, cut to
 // a whole number and never off the top-left edge.
