@@ -11,10 +11,10 @@
 
 void createControls(QWidget *form, std::span<const ControlSpec> controls)
 {
-    for (const ControlSpec &spec : controls) {
+    for (const ControlSpec &entry : controls) {
         QWidget *control = nullptr;
-        const QString caption = QString::fromUtf8(spec.caption);
-        switch (spec.kind) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        switch (entry.kind) {
         case ControlKind::Label:
             control = new QLabel(caption, form);
             break;
@@ -34,16 +34,16 @@ void createControls(QWidget *form, std::span<const ControlSpec> controls)
             break;
         }
         }
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.geometry);
+        control->setObjectName(QString::fromLatin1(entry.name));
+        control->setGeometry(entry.geometry);
     }
     // Buddies after every control exists: a label may precede its control.
-    for (const ControlSpec &spec : controls) {
-        if (spec.kind != ControlKind::Label)
+    for (const ControlSpec &entry : controls) {
+        if (entry.kind != ControlKind::Label)
             continue;
-        auto *label = form->findChild<QLabel *>(QString::fromLatin1(spec.name));
-        if (*spec.buddy != '\0')
-            label->setBuddy(form->findChild<QWidget *>(QString::fromLatin1(spec.buddy)));
+        auto *label = form->findChild<QLabel *>(QString::fromLatin1(entry.name));
+        if (*entry.buddy != '\0')
+            label->setBuddy(form->findChild<QWidget *>(QString::fromLatin1(entry.buddy)));
     }
 }
 
