@@ -137,7 +137,7 @@ RatingFigures calculateRating(std::string_view playerRating, std::span<const Gam
 
 std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games)
 {
-    return wholeNumberText(calculateRating(playerRating, games).newRating.load().toInt64());
+    return wholeNumberText(calculateRating(playerRating, games).newRatingValue());
 }
 
 } // namespace xadrelo

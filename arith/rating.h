@@ -87,6 +87,9 @@ struct RatingFigures {
     SixByteReal expectedTotal;       // We
     Extended unrounded;              // X
     SixByteReal newRating;           // New
+
+    // The new rating as the whole number it is.
+    std::int64_t newRatingValue() const { return newRating.load().toInt64(); }
 };
 
 // Raises ConversionError for the first rating text that is not a whole

@@ -54,7 +54,7 @@ void answerBatchLine(std::string_view line, bool explain, BatchLine &scratch, st
     }
     try {
         const RatingFigures figures = calculateRating(scratch.player, scratch.games);
-        out += wholeNumberText(figures.newRating.load().toInt64());
+        out += wholeNumberText(figures.newRatingValue());
         if (explain) {
             out += '\n';
             out += explainFigures(figures);

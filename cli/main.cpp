@@ -88,7 +88,7 @@ int runSingle(const std::vector<std::string_view> &arguments, bool explain)
     for (std::size_t i = 1; i + 1 < arguments.size(); i += 2)
         games.push_back({arguments[i], arguments[i + 1]});
     const xadrelo::RatingFigures figures = xadrelo::calculateRating(arguments[0], games);
-    std::string out = xadrelo::wholeNumberText(figures.newRating.load().toInt64()) + "\n";
+    std::string out = xadrelo::wholeNumberText(figures.newRatingValue()) + "\n";
     if (explain)
         out += xadrelo::cli::explainFigures(figures) + "\n";
     write(out);

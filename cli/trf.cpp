@@ -192,7 +192,7 @@ std::string trfReport(std::string_view file, bool explain)
         for (std::size_t i = 0; i < results.size(); ++i)
             games.push_back({ratingTexts[i], results[i]});
         const RatingFigures figures = calculateRating(std::to_string(player.rating), games);
-        const std::int64_t newRating = figures.newRating.load().toInt64();
+        const std::int64_t newRating = figures.newRatingValue();
         const std::int64_t change = newRating - player.rating;
         out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) + '\n';
         if (explain)
