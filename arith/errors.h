@@ -2,8 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace xadrelo {
+
+// The message for a rating text that is not a whole number, quoting it.
+inline std::string conversionMessage(std::string_view quoted)
+{
+    return "'" + std::string(quoted) + "' is not a valid integer value";
+}
+
+inline constexpr std::string_view kNoGamesMessage = "Insira ao menos uma partida";
 
 // Every failure of the calculation is one of these; the message is the text
 // the user sees. Read it with message(): a rating text may hold a NUL byte,
@@ -21,7 +30,7 @@ private:
 class ConversionError : public CalculationError {
 public:
     explicit ConversionError(const std::string &text)
-        : CalculationError("'" + text + "' is not a valid integer value")
+        : CalculationError(conversionMessage(text))
     {
     }
 };

@@ -3,6 +3,7 @@
 #include "arith/errors.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace xadrelo {
 
@@ -55,23 +56,23 @@ int hexDigit(char c)
 
 } // namespace
 
-std::int32_t parseWholeNumber(std::string_view text)
+std::optional<std::int32_t> tryParseWholeNumber(std::string_view text)
 {
     std::size_t i = text.find_first_not_of(' ');
     if (i == std::string_view::npos)
-        throw ConversionError(std::string(text));
+        return std::nullopt;
 
     std::uint64_t magnitude = 0;
     if (text[i] == '$') {
         if (++i == text.size())
-            throw ConversionError(std::string(text));
+            return std::nullopt;
         for (; i < text.size(); ++i) {
             const int digit = hexDigit(text[i]);
             if (digit < 0)
-                throw ConversionError(std::string(text));
+                return std::nullopt;
             magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
             if (magnitude > 0xFFFFFFFFu)
-                throw ConversionError(std::string(text));
+                return std::nullopt;
         }
         // All 32 bits may be used; the pattern is read as two's complement.
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
@@ -81,16 +82,23 @@ std::int32_t parseWholeNumber(std::string_view text)
     if (text[i] == '-' || text[i] == '+')
         ++i;
     if (i == text.size())
-        throw ConversionError(std::string(text));
+        return std::nullopt;
     const std::uint64_t limit = negative ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9')
-            throw ConversionError(std::string(text));
+            return std::nullopt;
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
         if (magnitude > limit)
-            throw ConversionError(std::string(text));
+            return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+}
+
+std::int32_t parseWholeNumber(std::string_view text)
+{
+    if (const std::optional<std::int32_t> value = tryParseWholeNumber(text))
+        return *value;
+    throw ConversionError(std::string(text));
 }
 
 std::string wholeNumberText(std::int64_t value)
@@ -98,22 +106,27 @@ std::string wholeNumberText(std::int64_t value)
     return std::to_string(value);
 }
 
-RatingFigures calculateRating(std::string_view playerRating, std::span<const GameText> games)
+RatingCalculation::RatingCalculation(std::int32_t playerRating)
 {
-    RatingFigures f;
-    f.playerRating = parseWholeNumber(playerRating);
-    f.k = KFactor(f.playerRating);
+    f_.playerRating = playerRating;
+    f_.k = KFactor(playerRating);
+}
 
+void RatingCalculation::addGame(std::int32_t opponentRating, std::string_view result)
+{
     // W goes back to six bytes after every game, so the rounding of each
     // partial sum is part of the result. S is kept in 64 bits: the sum of
     // 32-bit ratings would wrap in 32.
-    for (const GameText &game : games) {
-        f.points = SixByteReal::store(f.points.load() + ResultScore(game.result).load());
-        f.ratingSum += parseWholeNumber(game.rating);
-    }
-    f.games = static_cast<std::int64_t>(games.size());
-    if (f.games == 0)
-        throw CalculationError("Insira ao menos uma partida");
+    f_.points = SixByteReal::store(f_.points.load() + ResultScore(result).load());
+    f_.ratingSum += opponentRating;
+    ++f_.games;
+}
+
+RatingFigures RatingCalculation::finish() const
+{
+    if (f_.games == 0)
+        throw CalculationError(std::string(kNoGamesMessage));
+    RatingFigures f = f_;
 
     // The extended quotient of two exact integers, cut toward zero, is the
     // truncated exact quotient: the gap to the next whole number is far wider
@@ -133,6 +146,14 @@ RatingFigures calculateRating(std::string_view playerRating, std::span<const Gam
     f.unrounded = (f.points.load() - f.expectedTotal.load()) * Extended::fromInt(f.k) + Extended::fromInt(f.playerRating);
     f.newRating = SixByteReal::store(f.unrounded.integerPart());
     return f;
+}
+
+RatingFigures calculateRating(std::string_view playerRating, std::span<const GameText> games)
+{
+    RatingCalculation calculation(parseWholeNumber(playerRating));
+    for (const GameText &game : games)
+        calculation.addGame(parseWholeNumber(game.rating), game.result);
+    return calculation.finish();
 }
 
 std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ std::int32_t KFactor(std::int32_t playerRating);
 // ConversionError with the whole text otherwise.
 std::int32_t parseWholeNumber(std::string_view text);
 
+// The same conversion, with nullopt where parseWholeNumber raises: for
+// callers to whom a bad text is an answer, not an exception.
+std::optional<std::int32_t> tryParseWholeNumber(std::string_view text);
+
 // Plain decimal digits with a leading "-" when negative.
 std::string wholeNumberText(std::int64_t value);
 
@@ -90,6 +95,20 @@ struct RatingFigures {
 
     // The new rating as the whole number it is.
     std::int64_t newRatingValue() const { return newRating.load().toInt64(); }
+};
+
+// The calculation fed one game at a time, for callers that keep no list of
+// games (a batch line is read as a running sum).
+class RatingCalculation {
+public:
+    explicit RatingCalculation(std::int32_t playerRating);
+    void addGame(std::int32_t opponentRating, std::string_view result);
+    std::int64_t games() const { return f_.games; }
+    // Raises CalculationError "Insira ao menos uma partida" when no game was added.
+    RatingFigures finish() const;
+
+private:
+    RatingFigures f_;
 };
 
 // Raises ConversionError for the first rating text that is not a whole

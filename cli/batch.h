@@ -2,30 +2,48 @@
 
 #include "arith/rating.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace xadrelo::cli {
-
-// One line of batch input: the player's rating text, then two TAB-separated
-// fields per game, the opponent's rating text and the result text.
-struct BatchLine {
-    std::string_view player;
-    std::vector<GameText> games;
-    bool oddGameFields = false;
-};
-
-// Splits line (without its newline; a trailing carriage return is dropped)
-// into fields. The views point into line. games is cleared first, so one
-// BatchLine can be reused from line to line without reallocating.
-void splitBatchLine(std::string_view line, BatchLine &out);
 
 // The figures of a calculation, one per line, each indented by two spaces.
 std::string explainFigures(const RatingFigures &figures);
 
-// The answer to one batch line, without its newline: the new rating, or
+// A text as a message quotes it: whole up to kQuoteLimit bytes; a longer one
+// (a runaway field of a batch) by its start and end around "…", so that an
+// answer stays readable and small whatever the input.
+inline constexpr std::size_t kQuoteLimit = 200;
+std::string quotedForMessage(std::string_view text);
+
+// The message for a rating text that is not a whole number, quoting it as
+// above and saying how long a shortened text was.
+std::string conversionFailure(std::string_view text);
+
+// The answer to one batch line (without its newline; a trailing carriage
+// return is dropped), appended to out without a newline: the new rating, or
 // "error: " and the message; with explain, the figures follow the rating.
-void answerBatchLine(std::string_view line, bool explain, BatchLine &scratch, std::string &out);
+// Fields are TAB-separated: the player's rating text, then two per game, the
+// opponent's rating text and the result text. The games are summed as they
+// are split, so memory does not grow with their number, and a bad line is an
+// answer like any other: nothing is thrown.
+void answerBatchLine(std::string_view line, bool explain, std::string &out);
+
+// Reading a batch failed after linesAnswered lines, with errno error.
+struct BatchReadError {
+    std::int64_t linesAnswered;
+    int error;
+};
+
+// Answers every line of in, handing the answers to emit in blocks. Memory
+// holds one read chunk, the longest line and a block of answers. A UTF-8 byte
+// order mark at the start is skipped; a last line without its newline is
+// answered. When reading fails, every answer computed so far goes to emit
+// first, then BatchReadError is raised.
+void answerBatchStream(std::FILE *in, bool explain, const std::function<void(std::string_view)> &emit);
 
 } // namespace xadrelo::cli

@@ -1,26 +1,32 @@
-// xadrelo-calc: the new rating from the command line, or for every line of a
-// TAB-separated batch on standard input.
+// xadrelo-calc: the new rating from the command line, for every line of a
+// TAB-separated batch on standard input, or for every player of a tournament
+// report file.
 
 #include "arith/errors.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
-#include "cli/trf.h"
+#include "cli/event_report.h"
+#include "cli/failure.h"
+#include "trf/tournament_report.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef XADRELO_VERSION
 #define XADRELO_VERSION "0"
 #endif
 
 namespace {
+
+using xadrelo::cli::ProgramError;
+using xadrelo::cli::systemFault;
 
 constexpr const char *kUsage = "uso: xadrelo-calc [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
                                "     xadrelo-calc [--explain] --batch < ARQUIVO\n"
@@ -40,40 +46,49 @@ constexpr const char *kHelp =
     "      Lê a entrada padrão linha a linha. Cada linha tem campos separados por TAB:\n"
     "      o rating do jogador e, para cada partida, o rating do adversário e o\n"
     "      resultado. Escreve uma linha por linha lida: o novo rating, ou \"error: \"\n"
-    "      e a mensagem.\n"
+    "      e a mensagem. Uma marca de ordem de bytes UTF-8 no início é ignorada; um\n"
+    "      texto de mais de 200 bytes citado numa mensagem aparece pelo começo e pelo\n"
+    "      fim, com \"…\" no meio e o seu tamanho.\n"
     "\n"
     "  xadrelo-calc --trf ARQUIVO\n"
-    "      Lê um relatório de torneio da FIDE (TRF) e escreve, em TSV, o novo rating\n"
-    "      de cada jogador: número inicial, nome, rating anterior, partidas e pontos\n"
-    "      contados, novo rating e variação. Contam vitórias, empates e derrotas\n"
-    "      contra adversários com rating; W.O., byes e partidas sem rating não.\n"
+    "      Lê um relatório de torneio da FIDE (TRF16 ou TRF-2026; UTF-8 ou\n"
+    "      Windows-1252; linhas terminadas em LF, CRLF ou CR) de até 64 MiB e escreve,\n"
+    "      em TSV e UTF-8, o novo rating de cada jogador: número inicial, nome,\n"
+    "      rating anterior, partidas e pontos contados, novo rating e variação.\n"
+    "      Contam vitórias, empates e derrotas contra adversários com rating; W.O.,\n"
+    "      byes e partidas sem rating não. Só os registros 001 são lidos.\n"
     "\n"
     "Opções:\n"
     "  --explain   depois de cada resultado, os valores do cálculo, um por linha:\n"
     "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
     "              adversários, D diferença de rating, P expectativa por partida,\n"
     "              We expectativa total, K coeficiente e X o valor antes do corte\n"
-    "  --help      mostra esta ajuda\n"
+    "  -h, --help  mostra esta ajuda\n"
     "  --version   mostra a versão\n"
     "\n"
-    "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso incorreto.\n";
+    "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso\n"
+    "incorreto, 70 em erro interno.\n";
 
-// Failures outside the calculation: reading, writing, a malformed file.
-class ProgramError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr const char *kStdout = "saída padrão";
+constexpr const char *kStdin = "entrada padrão";
 
-void write(std::string_view text)
+[[noreturn]] void writeFailed(int error)
+{
+    if (error == EPIPE) // the reader has gone, as head does once it has its lines
+        throw xadrelo::cli::QuietFailure();
+    throw ProgramError(std::string(kStdout) + ": erro de escrita: " + systemFault(error));
+}
+
+void writeOut(std::string_view text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        throw ProgramError(std::string("erro de escrita: ") + std::strerror(errno));
+        writeFailed(errno);
 }
 
 void finishOutput()
 {
     if (std::fflush(stdout) != 0)
-        throw ProgramError(std::string("erro de escrita: ") + std::strerror(errno));
+        writeFailed(errno);
 }
 
 int usageError()
@@ -84,78 +99,81 @@ int usageError()
 
 int runSingle(const std::vector<std::string_view> &arguments, bool explain)
 {
-    std::vector<xadrelo::GameText> games;
-    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2)
-        games.push_back({arguments[i], arguments[i + 1]});
-    const xadrelo::RatingFigures figures = xadrelo::calculateRating(arguments[0], games);
+    const std::optional<std::int32_t> player = xadrelo::tryParseWholeNumber(arguments[0]);
+    if (!player)
+        throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[0]));
+    xadrelo::RatingCalculation calculation(*player);
+    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2) {
+        const std::optional<std::int32_t> opponent = xadrelo::tryParseWholeNumber(arguments[i]);
+        if (!opponent)
+            throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[i]));
+        calculation.addGame(*opponent, arguments[i + 1]);
+    }
+    const xadrelo::RatingFigures figures = calculation.finish();
     std::string out = xadrelo::wholeNumberText(figures.newRatingValue()) + "\n";
     if (explain)
         out += xadrelo::cli::explainFigures(figures) + "\n";
-    write(out);
+    writeOut(out);
     finishOutput();
     return 0;
 }
 
-// Streams standard input: memory holds one chunk, the longest line and a
-// little output, whatever the number of lines.
 int runBatch(bool explain)
 {
-    std::vector<char> chunk(1 << 20);
-    std::string partial; // a line that runs past the end of a chunk
-    std::string out;
-    xadrelo::cli::BatchLine scratch;
-    const auto answer = [&](std::string_view line) {
-        xadrelo::cli::answerBatchLine(line, explain, scratch, out);
-        out += '\n';
-    };
-
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin);
-        if (got == 0) {
-            if (std::ferror(stdin))
-                throw ProgramError(std::string("erro de leitura: ") + std::strerror(errno));
-            break;
-        }
-        const std::string_view data(chunk.data(), got);
-        std::size_t start = 0;
-        for (std::size_t newline; (newline = data.find('\n', start)) != std::string_view::npos; start = newline + 1) {
-            if (partial.empty()) {
-                answer(data.substr(start, newline - start));
-            } else {
-                partial.append(data.substr(start, newline - start));
-                answer(partial);
-                partial.clear();
-            }
-            if (out.size() >= (1 << 16)) {
-                write(out);
-                out.clear();
-            }
-        }
-        partial.append(data.substr(start));
+    try {
+        xadrelo::cli::answerBatchStream(stdin, explain, writeOut);
+    } catch (const xadrelo::cli::BatchReadError &e) {
+        finishOutput();
+        throw ProgramError(std::string(kStdin) + ": erro de leitura depois da linha " + std::to_string(e.linesAnswered) +
+                           ": " + systemFault(e.error));
     }
-    if (!partial.empty()) // a last line without its newline
-        answer(partial);
-    write(out);
     finishOutput();
     return 0;
 }
 
-// Reads the whole file, then answers for every player or for none.
+// The whole file, or a ProgramError naming it; at most limit + 1 bytes are
+// read, so that a device or a runaway file cannot exhaust memory and the
+// reader still sees that it is too large.
+std::string readFile(const char *path, std::size_t limit)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ProgramError(std::string(path) + ": " + systemFault(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw ProgramError(std::string(path) + ": " + systemFault(EISDIR));
+    }
+    std::string content;
+    std::vector<char> buffer(1 << 16);
+    while (content.size() <= limit) {
+        const ssize_t got = ::read(fd, buffer.data(), std::min(buffer.size(), limit + 1 - content.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw ProgramError(std::string(path) + ": erro de leitura: " + systemFault(error));
+        }
+        if (got == 0)
+            break;
+        content.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+// Reads the whole event, then answers for every player or for none.
 int runTrf(const char *path, bool explain)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ProgramError(std::string(path) + ": " + std::strerror(errno));
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ProgramError(std::string(path) + ": erro de leitura");
+    const std::string file = readFile(path, xadrelo::trf::kMaxReportBytes);
     std::string report;
     try {
-        report = xadrelo::cli::trfReport(file, explain);
-    } catch (const xadrelo::cli::TrfError &e) {
-        throw ProgramError(std::string(path) + ": " + e.what());
+        report = xadrelo::cli::ratingReport(xadrelo::trf::readTournamentReport(file), explain);
+    } catch (const xadrelo::trf::ReportError &e) {
+        throw ProgramError(std::string(path) + ": " + e.message());
     }
-    write(report);
+    writeOut(report);
     finishOutput();
     return 0;
 }
@@ -169,17 +187,16 @@ int run(int argc, char **argv)
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (optionsEnded || !argument.starts_with("--")) {
+        if (optionsEnded || (!argument.starts_with("--") && argument != "-h")) {
             positional.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help") {
-            std::fputs(kUsage, stdout);
-            write(std::string("\n") + kHelp);
+        } else if (argument == "--help" || argument == "-h") {
+            writeOut(std::string(kUsage) + "\n" + kHelp);
             finishOutput();
             return 0;
         } else if (argument == "--version") {
-            write("xadrelo-calc " XADRELO_VERSION "\n");
+            writeOut("xadrelo-calc " XADRELO_VERSION "\n");
             finishOutput();
             return 0;
         } else if (argument == "--explain") {
@@ -191,8 +208,8 @@ int run(int argc, char **argv)
                 return usageError();
             trf = argv[i];
         } else {
-            std::fprintf(stderr, "xadrelo-calc: opção desconhecida: %.*s\n", static_cast<int>(argument.size()),
-                         argument.data());
+            const std::string message = "xadrelo-calc: opção desconhecida: " + std::string(argument) + "\n";
+            std::fwrite(message.data(), 1, message.size(), stderr);
             return usageError();
         }
     }
@@ -209,13 +226,5 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const xadrelo::CalculationError &e) {
-        const std::string line = "xadrelo-calc: " + e.message() + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    } catch (const ProgramError &e) {
-        std::fprintf(stderr, "xadrelo-calc: %s\n", e.what());
-    }
-    return 1;
+    return xadrelo::cli::runGuarded("xadrelo-calc", [&] { return run(argc, argv); }, stderr);
 }

@@ -42,7 +42,7 @@ using xadrelo::testing::runProcess;
 //    A = 5850 / 3 = 1950, difference 450: the 0.94 band, stored a little
 //    below 0.94; We = store(3 x 0.9399999999995998) = 2.819999999999709.
 //    X = 2400 + 10 (2.5 - We) = 2396.800000000003: 2396.
-const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos\tnovo rating\tvariação\n"
+const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"
                               "1\tJoão Silva\t2100\t4\t2\t2100\t0\n"
                               "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n"
                               "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4\n"
@@ -57,17 +57,29 @@ std::string writeTemp(const std::string &name, const std::string &content)
     return path;
 }
 
-TEST(Trf, RoundRobinReport)
+// The same event as real writers write it: every file gives the same report,
+// byte for byte and in UTF-8.
+TEST(Trf, RoundRobinAsWritersWriteIt)
 {
-    const auto r = runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, kExpected);
-    EXPECT_EQ(r.err, "");
+    const char *files[] = {
+        "round_robin.trf",       // CRLF, UTF-8
+        "cr_only.trf",           // CR alone ends each line
+        "windows1252.trf",       // LF, names in Windows-1252
+        "bom.trf",               // a byte order mark before the first player record
+        "trimmed_lowercase.trf", // trailing blanks trimmed, result codes in lower case, a round paired but not played
+        "trf2026.trf",           // comments, a column guide, national-rating records, TABs in header records
+    };
+    for (const char *file : files) {
+        const auto r = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + file});
+        EXPECT_EQ(r.exitCode, 0) << file << ": " << r.err;
+        EXPECT_EQ(r.out, kExpected) << file;
+        EXPECT_EQ(r.err, "") << file;
+    }
 }
 
 TEST(Trf, ExplainFollowsEachRatedPlayer)
 {
-    const auto r = runProcess(XADRELO_CALC, {"--explain", "--trf", TRF_FIXTURE});
+    const auto r = runProcess(XADRELO_CALC, {"--explain", "--trf", std::string(FIXTURES) + "round_robin.trf"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n  n 3\n  W 1\n  S 6300\n  A 2100\n  D 150\n"
                          "  P 0.3000000000001819\n  We 0.9000000000005457\n  K 30\n  X 1952.9999999999836291\n"),
@@ -88,32 +100,40 @@ std::string playerLine(int rank, const std::string &name, const std::string &rat
            right(std::to_string(rank), 11) + " 1990/01/01  0.0 " + r + rounds;
 }
 
-// One byte per column in a Latin-1 file; a player with no counted game.
+// One byte per column in a Latin-1 file, UTF-8 in the report; a player with
+// no counted game.
 TEST(Trf, Latin1NamesAndNoCountedGames)
 {
     const std::string line1 = playerLine(1, "Jo\xe3o", "2000", "     2 w =  0000 - H");
     const std::string line2 = playerLine(2, "Rui", "", "     1 b =");
     const auto r = runProcess(XADRELO_CALC, {"--trf", writeTemp("latin1.trf", line1 + "\n" + line2 + "\n")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos\tnovo rating\tvariação\n"
-                     "1\tJo\xe3o\t2000\t0\t0\t\t\n"
+    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"
+                     "1\tJoão\t2000\t0\t0\t\t\n"
                      "2\tRui\t\t1\t0.5\t\t\n");
 }
 
-TEST(Trf, MalformedFilesStopWithTheLine)
+TEST(Trf, MalformedFilesStopWithTheLineAndColumn)
 {
     const std::string head = "012 Teste\r\n";
     const std::string a = "001    1 m    Ana                               2000 BRA           1 1990/01/01  1.0    1";
     const std::string b = "001    2 m    Bia                               1900 BRA           2 1990/01/01  0.0    2";
     const std::pair<std::string, std::string> cases[] = {
-        {head + "001    1 m    Ana\r\n", "linha 2: registro de jogador curto demais para o campo nome"},
+        {head + "001  1\r\n", "linha 2: registro de jogador curto demais para o número inicial (colunas 5 a 8)"},
+        {head + "001 12345 m    Ana\r\n", "linha 2: o número inicial não cabe nas colunas 5 a 8: '12345'"},
+        {head + "001   x1 m    Ana                               2000\r\n",
+         "linha 2: o número inicial (colunas 5 a 8) não é um número: 'x1'"},
         {head + a + "     2 w 1\r\n" + "001    2 m    Bia                               19x0\r\n",
-         "linha 3: o rating não é um número: '19x0'"},
-        {head + a + "     9 w 1\r\n" + b + "     1 b 0\r\n", "linha 2: o adversário 9 não é um jogador do torneio"},
-        {head + a + "     2 w 1\r\n" + b + "     1 b 0\r\n" + a + "\r\n", "linha 4: número inicial repetido: 1"},
-        {head + a + "     2 w\r\n" + b + "     1 b 0\r\n", "linha 2: registro de jogador curto demais para o campo resultado"},
-        {head + a + "     x w 1\r\n", "linha 2: o adversário não é um número: 'x'"},
-        {head + "001   x1 m    Ana                               2000\r\n", "linha 2: o número inicial não é um número: 'x1'"},
+         "linha 3: o rating (colunas 49 a 52) não é um número: '19x0'"},
+        {head + a + "     9 w 1\r\n" + b + "     1 b 0\r\n",
+         "linha 2: o adversário 9 (colunas 92 a 95) não é um jogador do torneio"},
+        {head + a + "     2 w 1\r\n" + b + "     1 b 0\r\n" + a + "\r\n",
+         "linha 4: número inicial repetido (colunas 5 a 8): 1"},
+        {head + a + "     x w 1\r\n", "linha 2: o adversário (colunas 92 a 95) não é um número: 'x'"},
+        {head + a + "\t9 w 1\r\n", "linha 2: TAB na coluna 90: o registro de jogador usa colunas fixas"},
+        {"001    1 m    Jo\xc3\xa3o\tSilva\n", "linha 1: TAB na coluna 19: o registro de jogador usa colunas fixas"},
+        {"", "nenhum registro de jogador (001) no arquivo"},
+        {head + "042 2026/12/01\r\nXXR 5\r\n", "nenhum registro de jogador (001) no arquivo"},
     };
     int i = 0;
     for (const auto &[content, message] : cases) {
@@ -129,10 +149,10 @@ TEST(Trf, UnreadableFileAndUsage)
 {
     const auto missing = runProcess(XADRELO_CALC, {"--trf", "/nonexistent/event.trf"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "xadrelo-calc: /nonexistent/event.trf: No such file or directory\n");
+    EXPECT_EQ(missing.err, "xadrelo-calc: /nonexistent/event.trf: arquivo ou diretório inexistente\n");
     EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf"}).exitCode, 2);
-    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE, "2000"}).exitCode, 2);
-    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", TRF_FIXTURE, "--batch"}).exitCode, 2);
+    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + "round_robin.trf", "2000"}).exitCode, 2);
+    EXPECT_EQ(runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + "round_robin.trf", "--batch"}).exitCode, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,20 +128,65 @@ TEST(XadreloCalc, BatchLongLine)
                      "  We 0.6000000000003638\n  K 10\n  X 2403.999999999996362\n");
 }
 
-TEST(XadreloCalc, WriteFailureIsReported)
+// What a careless user or a broken pipe feeds the calculator: each case a
+// shell command around the built program, its exit status and its standard
+// error, whole. Large inputs are small stand-ins: a sparse file past the size
+// bound, a memory limit below what a list of games would take.
+TEST(XadreloCalc, HostileInput)
 {
-    // /dev/full accepts the open and fails every write.
-    const auto r = runProcess("/bin/sh", {"-c", std::string(XADRELO_CALC) + " --batch >/dev/full"}, "2000\t2000\t1\n");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("xadrelo-calc: erro de escrita:"), std::string::npos) << r.err;
-}
-
-TEST(XadreloCalc, ReadFailureIsReported)
-{
-    // A directory opens for reading but cannot be read.
-    const auto r = runProcess("/bin/sh", {"-c", std::string(XADRELO_CALC) + " --batch </"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("xadrelo-calc: erro de leitura:"), std::string::npos) << r.err;
+    const std::string calc = XADRELO_CALC;
+    const std::string dir = ::testing::TempDir() + "hostile";
+    const std::string nul(1'000'000, '\0');
+    struct Hostile {
+        const char *what;
+        std::string script; // run by bash, with $CALC the program and $DIR a fresh folder
+        std::string input;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Hostile cases[] = {
+        {"a directory as the event", "$CALC --trf \"$DIR\"", "", 1, "", "xadrelo-calc: " + dir + ": é um diretório\n"},
+        {"a path through a file", "$CALC --trf /dev/null/x.trf", "", 1, "",
+         "xadrelo-calc: /dev/null/x.trf: um componente do caminho não é um diretório\n"},
+        {"a file past the size bound", "truncate -s 65M \"$DIR/big.trf\" && $CALC --trf \"$DIR/big.trf\"", "", 1, "",
+         "xadrelo-calc: " + dir + "/big.trf: o arquivo passa de 64 MiB, o limite de um relatório de torneio\n"},
+        {"an endless device", "$CALC --trf /dev/zero", "", 1, "",
+         "xadrelo-calc: /dev/zero: o arquivo passa de 64 MiB, o limite de um relatório de torneio\n"},
+        {"standard input a directory", "$CALC --batch < /", "", 1, "",
+         "xadrelo-calc: entrada padrão: erro de leitura depois da linha 0: é um diretório\n"},
+        {"standard output closed", "$CALC 2400 2331 1 >&-", "", 1, "",
+         "xadrelo-calc: saída padrão: erro de escrita: descritor de arquivo inválido (fechado?)\n"},
+        {"standard output full", "$CALC --batch > /dev/full", "2000\t2000\t1\n", 1, "",
+         "xadrelo-calc: saída padrão: erro de escrita: não há espaço no dispositivo\n"},
+        {"the reader closes the pipe: a quiet death by SIGPIPE, as cat's",
+         "yes '2400\t2331\t1' | head -n 300000 | $CALC --batch | head -n 1; exit ${PIPESTATUS[2]}", "", 141, "2403\n",
+         ""},
+        {"the same with SIGPIPE ignored: a quiet failure", "trap '' PIPE; yes '2400\t2331\t1' 2>/dev/null | head -n 300000 2>/dev/null | $CALC --batch | head -n 1; "
+         "exit ${PIPESTATUS[2]}",
+         "", 1, "2403\n", ""},
+        {"a byte order mark before the batch", "$CALC --batch", "\xEF\xBB\xBF" "2400\t2331\t1\r\n", 0, "2403\n", ""},
+        {"a million NUL bytes in one field: quoted by its ends", "$CALC --batch", "2000\t" + nul + "\t1\n", 0,
+         "error: '" + std::string(100, '\0') + "…" + std::string(100, '\0') +
+             "' is not a valid integer value (um texto de 1000000 bytes)\n",
+         ""},
+        {"20 million TABs in a line, with far less memory than a list of their games",
+         "head -c 20000000 /dev/zero | tr '\\0' '\\t' > \"$DIR/tabs\" && echo >> \"$DIR/tabs\" && "
+         "(ulimit -v ${LIMIT_KB:-unlimited}; $CALC --batch < \"$DIR/tabs\")",
+         "", 0, "error: '' is not a valid integer value\n", ""},
+        {"-h is --help", "$CALC -h | head -n 1", "", 0, "uso: xadrelo-calc [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
+    };
+    for (const Hostile &c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // Sanitizers reserve terabytes of address space: no limit on it there.
+        const std::string limit = XADRELO_SANITIZED ? "" : "LIMIT_KB=250000 ";
+        const auto r = runProcess("/bin/bash", {"-c", limit + "CALC=" + calc + " DIR=" + dir + "; " + c.script}, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

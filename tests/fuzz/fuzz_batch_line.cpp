@@ -25,11 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string_view line(reinterpret_cast<const char *>(data), size);
     line = line.substr(0, line.find('\n')); // the reader hands over lines without their newline
 
-    xadrelo::cli::BatchLine scratch;
     std::string out;
-    xadrelo::cli::answerBatchLine(line, false, scratch, out);
+    xadrelo::cli::answerBatchLine(line, false, out);
     std::string again;
-    xadrelo::cli::answerBatchLine(line, false, scratch, again);
+    xadrelo::cli::answerBatchLine(line, false, again);
     check(out == again);
     check(out.find('\n') == std::string::npos);
 
@@ -55,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string expected;
     try {
         expected = xadrelo::CalculateNewRating(fields[0], games);
+    } catch (const xadrelo::ConversionError &e) {
+        // The first text that is not a whole number, quoted whole by the
+        // calculation and shortened, past a bound, in the batch's answer.
+        std::string_view bad = fields[0];
+        for (std::size_t i = 1; xadrelo::tryParseWholeNumber(bad) && i < fields.size(); i += 2)
+            bad = fields[i];
+        check(!xadrelo::tryParseWholeNumber(bad));
+        check(e.message() == xadrelo::conversionMessage(bad));
+        expected = "error: " + xadrelo::cli::conversionFailure(bad);
+        check(bad.size() > xadrelo::cli::kQuoteLimit || expected == "error: " + e.message());
     } catch (const xadrelo::CalculationError &e) {
         expected = "error: " + e.message();
     }

@@ -1,8 +1,10 @@
-// The tournament report reader: a whole report or an error that names a line
-// of the file, never anything else and never a partial answer; the same
-// answer twice.
+// The tournament report reader and the event report: a whole report or an
+// error that names a line of the file (or the file as a whole, for its size
+// or for holding no player), never anything else and never a partial answer;
+// the same answer twice; the report always valid UTF-8.
 
-#include "cli/trf.h"
+#include "cli/event_report.h"
+#include "trf/tournament_report.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,21 +13,44 @@
 
 namespace {
 
+// Small, so that the fuzzer reaches the bound as well as real files do.
+constexpr std::size_t kMaxBytes = 4096;
+
 void check(bool ok)
 {
     if (!ok)
         std::abort();
 }
 
+bool validUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string answer(std::string_view file)
 {
     try {
-        return xadrelo::cli::trfReport(file, true);
-    } catch (const xadrelo::cli::TrfError &e) {
-        const auto lines = static_cast<int>(std::count(file.begin(), file.end(), '\n')) + 1;
-        check(e.line() >= 1 && e.line() <= lines);
-        check(std::string_view(e.what()).starts_with("linha " + std::to_string(e.line()) + ": "));
-        return std::string("error ") + e.what();
+        return xadrelo::cli::ratingReport(xadrelo::trf::readTournamentReport(file, kMaxBytes), true);
+    } catch (const xadrelo::trf::ReportError &e) {
+        // Every line break ends a line, CRLF being one break: the breaks
+        // counted one by one bound the number of lines from above.
+        const auto breaks = std::count(file.begin(), file.end(), '\n') + std::count(file.begin(), file.end(), '\r');
+        check(e.line() >= 0 && e.line() <= breaks + 1);
+        if (e.line() == 0)
+            check(file.size() > kMaxBytes || e.message() == "nenhum registro de jogador (001) no arquivo");
+        else
+            check(file.size() <= kMaxBytes && e.message().starts_with("linha " + std::to_string(e.line()) + ": "));
+        return "error " + e.message();
     }
 }
 
@@ -36,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view file(reinterpret_cast<const char *>(data), size);
     const std::string first = answer(file);
     check(answer(file) == first);
+    check(validUtf8(first) || first.starts_with("error "));
     if (!first.starts_with("error ")) {
-        check(first.starts_with("nº inicial\tnome\trating anterior\tpartidas\tpontos\tnovo rating\tvariação\n"));
+        check(first.starts_with("nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"));
         check(first.back() == '\n');
+        check(std::count(first.begin(), first.end(), '\t') % 6 == 0); // names never add a column
     }
     return 0;
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace xadrelo::cli {
+
+// A failure outside the calculation: reading, writing, a malformed file. The
+// message is the whole line the user sees after the program's name.
+class ProgramError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure the user needs no message for: a reader that closed the pipe
+// (as head does) has all it wanted, yet the output was not all written.
+class QuietFailure : public std::runtime_error {
+public:
+    QuietFailure() : std::runtime_error("a saída foi fechada pelo leitor") {}
+};
+
+// The fault an errno value stands for, in Portuguese, like the rest of the
+// program's messages.
+std::string systemFault(int error);
+
+// The exit status of a bug that reached the top: a software error, as
+// sysexits has it.
+inline constexpr int kInternalErrorStatus = 70;
+
+// Runs body and returns its status. An exception it lets escape is reported
+// on err as "PROGRAM: " and its message: the calculation's and the program's
+// own failures with status 1, anything else as "erro interno" with status 70,
+// so that even a bug ends with a message and never with an abort.
+int runGuarded(const char *program, const std::function<int()> &body, std::FILE *err);
+
+} // namespace xadrelo::cli

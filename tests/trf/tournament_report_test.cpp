@@ -1,0 +1,131 @@
+// Reading tournament report files into events.
+
+#include "trf/tournament_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using xadrelo::trf::decodeReportText;
+using xadrelo::trf::Event;
+using xadrelo::trf::readTournamentReport;
+using xadrelo::trf::ReportError;
+
+// Two players, every field filled; the second record trimmed after a round
+// paired but not played, with lower-case codes.
+const std::string kHeader = "012 Aberto de Inverno\r\n042 2025/12/28\r\n052 03.01.2026\r\n";
+const std::string kAna =
+    "001    1 fWIM Ana Souza                         2210 BRA     2101234 2008/05/17  1.5    1     2 w 1  0000 - H";
+const std::string kBia =
+    "001    2 m    Bia                               1900 POR           2 1990        0.0    2     1 b l     1 w";
+
+TEST(TournamentReport, ReadsEveryFieldOfARecordAndTheHeader)
+{
+    const Event e = readTournamentReport(kHeader + kAna + "\r\n" + kBia + "\r\n");
+    EXPECT_EQ(e.name, "Aberto de Inverno");
+    EXPECT_EQ(e.startDate, "2025/12/28");
+    EXPECT_EQ(e.endDate, "03.01.2026");
+    EXPECT_EQ(e.year(), 2026); // the end date's year, wherever it stands in the date
+    ASSERT_EQ(e.players.size(), 2u);
+
+    const auto &ana = e.players[0];
+    EXPECT_EQ(ana.line, 4);
+    EXPECT_EQ(ana.startingRank, 1);
+    EXPECT_EQ(ana.sex, "f");
+    EXPECT_EQ(ana.title, "WIM");
+    EXPECT_EQ(ana.name, "Ana Souza");
+    EXPECT_EQ(ana.rating, 2210);
+    EXPECT_EQ(ana.federation, "BRA");
+    EXPECT_EQ(ana.fideNumber, "2101234");
+    EXPECT_EQ(ana.birthDate, "2008/05/17");
+    EXPECT_EQ(ana.birthYear(), 2008);
+    EXPECT_EQ(ana.points, "1.5");
+    ASSERT_EQ(ana.rounds.size(), 2u);
+    EXPECT_EQ(ana.rounds[0].opponent, 2);
+    EXPECT_EQ(ana.rounds[0].colour, 'W');
+    EXPECT_EQ(ana.rounds[0].result, '1');
+    EXPECT_EQ(ana.rounds[1].opponent, 0); // a half-point bye
+    EXPECT_EQ(ana.rounds[1].result, 'H');
+
+    const auto &bia = e.players[1];
+    EXPECT_EQ(bia.title, "");
+    EXPECT_EQ(bia.birthYear(), 1990);
+    ASSERT_EQ(bia.rounds.size(), 2u);
+    EXPECT_EQ(bia.rounds[0].result, 'L');
+    EXPECT_EQ(bia.rounds[1].opponent, 1);
+    EXPECT_EQ(bia.rounds[1].colour, 'W');
+    EXPECT_EQ(bia.rounds[1].result, 'Z'); // trimmed away: not played
+    EXPECT_EQ(e.player(2), &bia);
+    EXPECT_EQ(e.player(3), nullptr);
+}
+
+TEST(TournamentReport, YearAndBirthYearOnlyWhenWritten)
+{
+    Event e;
+    e.startDate = "2024/07/01";
+    EXPECT_EQ(e.year(), 2024);
+    e.endDate = "7 de julho";
+    EXPECT_EQ(e.year(), 2024); // no year in the end date: the start date's
+    e.startDate = "";
+    EXPECT_EQ(e.year(), std::nullopt);
+    xadrelo::trf::Player p;
+    for (const char *date : {"", "19", "  1990/01/01", "199x/01/01"}) {
+        p.birthDate = date;
+        EXPECT_EQ(p.birthYear(), std::nullopt) << date;
+    }
+}
+
+// Lines end in LF, CRLF or CR alone, mixed; line numbers count them all.
+TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
+{
+    const std::string file = "012 X\r\r\n### comentário\n" + kAna + "\r" + "BRA    3 m    Cid" + "\n" + kBia +
+                             "\r\nXXR 2\tdois";
+    const Event e = readTournamentReport(file);
+    ASSERT_EQ(e.players.size(), 2u);
+    EXPECT_EQ(e.players[0].line, 4);
+    EXPECT_EQ(e.players[1].line, 6);
+    try {
+        readTournamentReport("012 X\r\r\n\n" + kAna + "\r" + kBia.substr(0, 50) + "x1\n");
+        FAIL() << "no error";
+    } catch (const ReportError &error) {
+        EXPECT_EQ(error.line(), 5);
+        EXPECT_EQ(error.message(), "linha 5: o rating (colunas 49 a 52) não é um número: '19x1'");
+    }
+}
+
+TEST(TournamentReport, TextIsUtf8WhenValidAndWindows1252Otherwise)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Jo\xc3\xa3o", "João"},                     // UTF-8 stays
+        {"\xEF\xBB\xBFJo\xc3\xa3o", "João"},         // its byte order mark goes
+        {"Jo\xe3o \x80 \x93x\x94 \x9c", "João € “x” œ"}, // Windows-1252
+        {"\x81\x8d", "\xc2\x81\xc2\x8d"},            // bytes Windows-1252 leaves undefined: the C1 controls
+        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},   // not UTF-8 as a whole: every byte is Windows-1252
+        {"\xed\xa0\x80", "í\xc2\xa0€"},               // an encoded surrogate is not UTF-8
+        {"\xc0\xaf", "À¯"},                           // nor is an overlong form
+    };
+    for (const auto &[file, text] : cases)
+        EXPECT_EQ(decodeReportText(file), text) << file;
+}
+
+TEST(TournamentReport, FileFaults)
+{
+    const auto message = [](const std::string &file, std::size_t maxBytes) {
+        try {
+            readTournamentReport(file, maxBytes);
+        } catch (const ReportError &e) {
+            EXPECT_EQ(e.line(), 0);
+            return e.message();
+        }
+        return std::string("no error");
+    };
+    const std::string one = kAna.substr(0, 60) + "\n";
+    EXPECT_EQ(message(one, one.size()), "no error");
+    EXPECT_EQ(message(one + " ", one.size()), "o arquivo passa de 61 bytes, o limite de um relatório de torneio");
+    EXPECT_EQ(message(kHeader, 1000), "nenhum registro de jogador (001) no arquivo");
+    EXPECT_EQ(message("001       m    Sem número\n", 1000), "nenhum registro de jogador (001) no arquivo");
+}
+
+} // namespace

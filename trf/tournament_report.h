@@ -1,0 +1,86 @@
+#pragma once
+
+// FIDE tournament report files (TRF16, and the TRF-2026 files that keep its
+// player records): the players of an event and their rounds, read as the
+// pairing programs and federation exports really write them. Knows nothing of
+// ratings beyond the number each record carries.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xadrelo::trf {
+
+// Far above the largest real event (a few MiB for an open of thousands of
+// players), so that a device file or a runaway file cannot exhaust memory.
+inline constexpr std::size_t kMaxReportBytes = std::size_t(64) << 20;
+
+// A file that cannot be read as a tournament report: the line (1-based; 0
+// when the fault is the file's as a whole) and what is wrong.
+class ReportError : public std::runtime_error {
+public:
+    ReportError(std::int64_t line, const std::string &message);
+    std::int64_t line() const { return line_; }
+    const std::string &message() const { return message_; }
+
+private:
+    std::int64_t line_;
+    std::string message_;
+};
+
+// One round of a player record. A round with no opponent (a bye, a round not
+// played) has opponent 0.
+struct Round {
+    std::int64_t opponent = 0;
+    char colour = ' ';  // 'W', 'B' or blank
+    char result = 'Z';  // the result code in capitals; a blank one reads as 'Z', not played
+};
+
+// One player record (001). Texts are UTF-8, trimmed of blanks.
+struct Player {
+    std::int64_t line = 0;  // where the record stands in the file
+    std::int64_t startingRank = 0;
+    std::string sex;
+    std::string title;
+    std::string name;
+    std::int32_t rating = 0; // 0: unrated
+    std::string federation;
+    std::string fideNumber;
+    std::string birthDate; // as written: "1990/01/01", "1990", ...
+    std::string points;    // the file's own points for the event
+    std::vector<Round> rounds;
+
+    // The year of birth: the birth date's first four characters when they are one.
+    std::optional<int> birthYear() const;
+};
+
+struct Event {
+    std::string name;      // 012
+    std::string startDate; // 042
+    std::string endDate;   // 052
+    std::vector<Player> players; // in starting-rank order
+
+    // The event's year: the first four-digit year of the end date, or else of
+    // the start date.
+    std::optional<int> year() const;
+    // The player with that starting rank, or nullptr.
+    const Player *player(std::int64_t startingRank) const;
+};
+
+// Reads a whole file. Lines end in LF, CRLF or CR alone; a UTF-8 byte order
+// mark at the start is skipped. A file that is valid UTF-8 is read as UTF-8,
+// any other as Windows-1252; columns count characters either way. Only 001
+// lines are read; every other line is passed over. Raises ReportError for a
+// file larger than maxBytes, a file with no player record, and a malformed
+// player record or round.
+Event readTournamentReport(std::string_view file, std::size_t maxBytes = kMaxReportBytes);
+
+// The bytes as UTF-8: a byte order mark dropped, a file that is not valid
+// UTF-8 decoded as Windows-1252.
+std::string decodeReportText(std::string_view file);
+
+} // namespace xadrelo::trf
