@@ -49,3 +49,22 @@ awk -v g="$total" -v c="$calc_s" -v w="$wc_s" -v b="$size" 'BEGIN {
 for _ in 1 2 3 4 5; do cat "$dir/input.tsv"; done > "$dir/input5.tsv"
 peak() { /usr/bin/time -f %M "$calc" --batch < "$1" 2>&1 >/dev/null | tail -1; }
 echo "peak memory: $(peak "$dir/input.tsv") KB for $lines lines, $(peak "$dir/input5.tsv") KB for $((5 * lines)) lines"
+
+# Errors are answers, not exceptions: a file whose every line is an error
+# against one of valid one-game lines, the same number of lines.
+awk -v lines="$lines" 'BEGIN {
+    srand(7)
+    for (i = 0; i < lines; i++) {
+        print int(1000 + rand() * 1800) "\t" int(1000 + rand() * 1800) "\t1" > "'"$dir"'/valid1.tsv"
+        k = i % 4
+        if (k == 0) print "" > "'"$dir"'/errors.tsv"                               # empty line
+        else if (k == 1) print "x" int(rand() * 100) "\t1500\t1" > "'"$dir"'/errors.tsv" # bad player rating
+        else if (k == 2) print "1800\t15x0\t1" > "'"$dir"'/errors.tsv"                  # bad opponent rating
+        else print "1800\t1500" > "'"$dir"'/errors.tsv"                                 # odd game fields
+    }
+}'
+valid_s=$(cp "$dir/valid1.tsv" "$dir/input.tsv" && seconds "$calc" --batch)
+error_s=$(cp "$dir/errors.tsv" "$dir/input.tsv" && seconds "$calc" --batch)
+awk -v v="$valid_s" -v e="$error_s" -v n="$lines" 'BEGIN {
+    printf "%d valid one-game lines: %.3f s; %d error lines: %.3f s; ratio %.2f\n", n, v, n, e, e / v
+}'
