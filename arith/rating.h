@@ -26,12 +26,13 @@ struct ExpectationBand {
     std::int32_t lowest;
     std::int32_t highest;
     SixByteReal score;
+    std::int32_t hundredths; // the score as the table writes it, for rules that count in hundredths
 };
 
 namespace detail {
 constexpr ExpectationBand band(std::int32_t lowest, std::int32_t highest, std::uint64_t hundredths)
 {
-    return {lowest, highest, SixByteReal::nearestHundredths(hundredths)};
+    return {lowest, highest, SixByteReal::nearestHundredths(hundredths), static_cast<std::int32_t>(hundredths)};
 }
 } // namespace detail
 

@@ -3,6 +3,7 @@
 #include "arith/decimal_text.h"
 #include "arith/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -50,47 +51,85 @@ std::string quotedForMessage(std::string_view text)
     return std::string(text.substr(0, head)) + "…" + std::string(text.substr(tail));
 }
 
-std::string conversionFailure(std::string_view text)
+namespace {
+
+std::string lengthNote(std::string_view text)
 {
-    std::string message = conversionMessage(quotedForMessage(text));
-    if (text.size() > kQuoteLimit)
-        message += " (um texto de " + std::to_string(text.size()) + " bytes)";
-    return message;
+    return text.size() > kQuoteLimit ? " (um texto de " + std::to_string(text.size()) + " bytes)" : "";
 }
 
-void answerBatchLine(std::string_view line, bool explain, std::string &out)
-{
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
+} // namespace
 
-    // The first bad rating text is the answer, unless the line has an odd
-    // number of game fields, which is found only at its end.
-    std::size_t tab = line.find('\t');
+std::string conversionFailure(std::string_view text)
+{
+    return conversionMessage(quotedForMessage(text)) + lengthNote(text);
+}
+
+std::string invalidResultFailure(std::string_view text)
+{
+    return invalidResultMessage(quotedForMessage(text)) + lengthNote(text);
+}
+
+namespace {
+
+std::string scoreText(std::int64_t halves)
+{
+    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
+}
+
+std::string kReasonText(const FideFigures &f)
+{
+    switch (f.kReason) {
+    case FideKReason::Junior:
+        return "júnior com rating abaixo de 2300";
+    case FideKReason::Given:
+        return "--k";
+    case FideKReason::Limited:
+        return "limitado: partidas x K até 700";
+    case FideKReason::Rating:
+        break;
+    }
+    return f.k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
+}
+
+// Hands each game's rating and result fields to game, in order, until it
+// returns false. tab is the TAB after the player's field; the line holds an
+// even number of TABs.
+template <class Game>
+void forEachGame(std::string_view line, std::size_t tab, Game game)
+{
+    while (tab != std::string_view::npos) {
+        const std::size_t ratingEnd = line.find('\t', tab + 1);
+        const std::string_view rating = line.substr(tab + 1, ratingEnd - tab - 1);
+        tab = line.find('\t', ratingEnd + 1);
+        const std::string_view result =
+            line.substr(ratingEnd + 1, tab == std::string_view::npos ? std::string_view::npos : tab - ratingEnd - 1);
+        if (!game(rating, result))
+            return;
+    }
+}
+
+// Our method over the games of a line, summed as they come.
+void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::string &out)
+{
     const std::string_view player = line.substr(0, tab);
     const std::optional<std::int32_t> playerRating = tryParseWholeNumber(player);
-    std::optional<std::string_view> badText;
-    if (!playerRating)
-        badText = player;
-    RatingCalculation calculation(playerRating.value_or(0));
-    while (tab != std::string_view::npos) {
-        const std::size_t ratingStart = tab + 1;
-        const std::size_t ratingEnd = line.find('\t', ratingStart);
-        if (ratingEnd == std::string_view::npos) {
-            out += "error: número ímpar de campos de partida";
-            return;
-        }
-        tab = line.find('\t', ratingEnd + 1);
-        if (badText)
-            continue;
-        const std::string_view rating = line.substr(ratingStart, ratingEnd - ratingStart);
-        const std::size_t resultEnd = tab == std::string_view::npos ? line.size() : tab;
-        if (const std::optional<std::int32_t> opponent = tryParseWholeNumber(rating))
-            calculation.addGame(*opponent, line.substr(ratingEnd + 1, resultEnd - ratingEnd - 1));
-        else
-            badText = rating;
+    if (!playerRating) {
+        out += "error: " + conversionFailure(player);
+        return;
     }
-    if (badText) {
-        out += "error: " + conversionFailure(*badText);
+    RatingCalculation calculation(*playerRating);
+    std::optional<std::string> error;
+    forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
+        const std::optional<std::int32_t> opponent = tryParseWholeNumber(rating);
+        if (!opponent)
+            error = conversionFailure(rating);
+        else
+            calculation.addGame(*opponent, result);
+        return !error;
+    });
+    if (error) {
+        out += "error: " + *error;
         return;
     }
     if (calculation.games() == 0) {
@@ -106,14 +145,96 @@ void answerBatchLine(std::string_view line, bool explain, std::string &out)
     }
 }
 
-void answerBatchStream(std::FILE *in, bool explain, const std::function<void(std::string_view)> &emit)
+// FIDE's rule over the games of a line.
+void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &options, std::string &out)
+{
+    const std::string_view player = line.substr(0, tab);
+    const std::optional<std::int32_t> playerRating = tryParseWholeNumber(player);
+    if (!playerRating) {
+        out += "error: " + conversionFailure(player);
+        return;
+    }
+    FideCalculation calculation(*playerRating, false, options.givenK);
+    std::string gameLines;
+    std::optional<std::string> error;
+    forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
+        const std::optional<std::int32_t> opponent = tryParseWholeNumber(rating);
+        const std::optional<int> halves = fideResultHalves(result);
+        if (!opponent) {
+            error = conversionFailure(rating);
+        } else if (!halves) {
+            error = invalidResultFailure(result);
+        } else {
+            const FideGameFigures game = calculation.addGame(*opponent, *halves);
+            if (options.explain)
+                gameLines += explainFideGame(calculation.games(), game) + "\n";
+        }
+        return !error;
+    });
+    if (error) {
+        out += "error: " + *error;
+        return;
+    }
+    if (calculation.games() == 0) {
+        out += "error: ";
+        out += kNoGamesMessage;
+        return;
+    }
+    const FideFigures figures = calculation.finish();
+    out += wholeNumberText(figures.newRating);
+    if (options.explain) {
+        out += '\n';
+        out += explainFideFigures(figures, gameLines);
+    }
+}
+
+} // namespace
+
+std::string explainFideGame(std::int64_t number, const FideGameFigures &g)
+{
+    const std::string pd = std::to_string(g.expected / 100) + "." + (g.expected % 100 < 10 ? "0" : "") +
+                           std::to_string(g.expected % 100);
+    return "  partida " + std::to_string(number) + ": adversário " + std::to_string(g.opponentRating) + ", D " +
+           std::to_string(g.difference) + ", PD " + pd + ", pontos " + scoreText(g.halves) + ", dR " +
+           signedHundredthsText(g.change);
+}
+
+std::string explainFideFigures(const FideFigures &f, const std::string &gameLines)
+{
+    std::string text = gameLines;
+    text += "  n " + std::to_string(f.games) + "\n";
+    text += "  K " + std::to_string(f.k) + " (" + kReasonText(f) + ")\n";
+    text += "  soma dR " + signedHundredthsText(f.sum) + "\n";
+    text += "  variação " + signedHundredthsText(f.change) + "\n";
+    text += "  novo rating " + wholeNumberText(f.newRating);
+    return text;
+}
+
+void answerBatchLine(std::string_view line, const BatchOptions &options, std::string &out)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    // A line is the player's field and two per game: an odd number of TABs
+    // leaves a game half given, whatever its fields hold.
+    if (std::count(line.begin(), line.end(), '\t') % 2 != 0) {
+        out += "error: número ímpar de campos de partida";
+        return;
+    }
+    const std::size_t tab = line.find('\t');
+    if (options.fide)
+        answerByFide(line, tab, options, out);
+    else
+        answerByAverage(line, tab, options.explain, out);
+}
+
+void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit)
 {
     std::vector<char> chunk(1 << 20);
     std::string partial; // a line that runs past the end of a chunk
     std::string out;
     std::int64_t answered = 0;
     const auto answer = [&](std::string_view line) {
-        answerBatchLine(line, explain, out);
+        answerBatchLine(line, options, out);
         out += '\n';
         ++answered;
     };

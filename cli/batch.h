@@ -1,11 +1,13 @@
 #pragma once
 
+#include "arith/fide_rating.h"
 #include "arith/rating.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +25,33 @@ std::string quotedForMessage(std::string_view text);
 // The message for a rating text that is not a whole number, quoting it as
 // above and saying how long a shortened text was.
 std::string conversionFailure(std::string_view text);
+// The same for a result text FIDE's rule refuses.
+std::string invalidResultFailure(std::string_view text);
+
+// How a batch answers: by our method, or by FIDE's current rule with an
+// optional K for every player.
+struct BatchOptions {
+    bool explain = false;
+    bool fide = false;
+    std::optional<std::int32_t> givenK;
+};
+
+// The figures of a calculation by FIDE's rule, one per line, each indented by
+// two spaces: every game, then n, K and why, the sums and the new rating.
+std::string explainFideFigures(const FideFigures &figures, const std::string &gameLines);
+// One game's line of those figures, numbered from 1.
+std::string explainFideGame(std::int64_t number, const FideGameFigures &game);
 
 // The answer to one batch line (without its newline; a trailing carriage
 // return is dropped), appended to out without a newline: the new rating, or
 // "error: " and the message; with explain, the figures follow the rating.
+// Errors name the first bad field in the order the fields stand (the result
+// texts only by FIDE's rule, which refuses any but a win, draw or loss).
 // Fields are TAB-separated: the player's rating text, then two per game, the
 // opponent's rating text and the result text. The games are summed as they
 // are split, so memory does not grow with their number, and a bad line is an
 // answer like any other: nothing is thrown.
-void answerBatchLine(std::string_view line, bool explain, std::string &out);
+void answerBatchLine(std::string_view line, const BatchOptions &options, std::string &out);
 
 // Reading a batch failed after linesAnswered lines, with errno error.
 struct BatchReadError {
@@ -44,6 +64,6 @@ struct BatchReadError {
 // order mark at the start is skipped; a last line without its newline is
 // answered. When reading fails, every answer computed so far goes to emit
 // first, then BatchReadError is raised.
-void answerBatchStream(std::FILE *in, bool explain, const std::function<void(std::string_view)> &emit);
+void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit);
 
 } // namespace xadrelo::cli

@@ -3,6 +3,7 @@
 // report file.
 
 #include "arith/errors.h"
+#include "arith/fide_rating.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
 #include "cli/event_report.h"
@@ -28,9 +29,9 @@ namespace {
 using xadrelo::cli::ProgramError;
 using xadrelo::cli::systemFault;
 
-constexpr const char *kUsage = "uso: xadrelo-calc [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
-                               "     xadrelo-calc [--explain] --batch < ARQUIVO\n"
-                               "     xadrelo-calc [--explain] --trf ARQUIVO.trf\n";
+constexpr const char *kUsage = "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
+                               "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
+                               "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n";
 
 constexpr const char *kHelp =
     "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
@@ -58,7 +59,26 @@ constexpr const char *kHelp =
     "      Contam vitórias, empates e derrotas contra adversários com rating; W.O.,\n"
     "      byes e partidas sem rating não. Só os registros 001 são lidos.\n"
     "\n"
+    "  --fide\n"
+    "      Em qualquer modo, calcula pela regra atual da FIDE, partida a partida\n"
+    "      (Regulamento de Rating da FIDE em vigor desde 1º de março de 2024, 8.3,\n"
+    "      com a regra dos 400 pontos em vigor desde 1º de outubro de 2025), em vez\n"
+    "      do método do adversário médio. Cada diferença de rating acima de 400\n"
+    "      conta como 400, salvo para jogador com 2650 ou mais; a expectativa PD vem\n"
+    "      da mesma tabela; a variação é K x soma(pontos - PD), arredondada ao\n"
+    "      inteiro mais próximo (meio ponto para longe do zero). K é 20 abaixo de\n"
+    "      2400, 10 a partir de 2400, 40 para júnior (até o ano em que faz 18\n"
+    "      anos, pela data de nascimento do TRF) abaixo de 2300; se partidas x K\n"
+    "      passar de 700, K é o maior inteiro com partidas x K até 700. Resultados\n"
+    "      aceitos: \"1\", \"0\", \"1/2 - 1/2\", \"=\", \"1/2\", \"½\", \"0.5\" e \"0,5\";\n"
+    "      qualquer outro é um erro. Com --trf, as colunas são número inicial, nome,\n"
+    "      rating anterior, K, partidas e pontos contados, novo rating e variação\n"
+    "      com duas casas.\n"
+    "\n"
     "Opções:\n"
+    "  --k K       com --fide, o K de todos os jogadores (o limite de 700 ainda\n"
+    "              vale): o arquivo não diz quem tem menos de 30 partidas com\n"
+    "              rating (K 40) nem quem já teve 2400 (K 10 para sempre)\n"
     "  --explain   depois de cada resultado, os valores do cálculo, um por linha:\n"
     "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
     "              adversários, D diferença de rating, P expectativa por partida,\n"
@@ -118,10 +138,45 @@ int runSingle(const std::vector<std::string_view> &arguments, bool explain)
     return 0;
 }
 
-int runBatch(bool explain)
+int runSingleFide(const std::vector<std::string_view> &arguments, const xadrelo::cli::BatchOptions &options)
+{
+    const std::optional<std::int32_t> player = xadrelo::tryParseWholeNumber(arguments[0]);
+    if (!player)
+        throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[0]));
+    xadrelo::FideCalculation calculation(*player, false, options.givenK);
+    std::string gameLines;
+    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2) {
+        const std::optional<std::int32_t> opponent = xadrelo::tryParseWholeNumber(arguments[i]);
+        if (!opponent)
+            throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[i]));
+        const std::optional<int> halves = xadrelo::fideResultHalves(arguments[i + 1]);
+        if (!halves)
+            throw xadrelo::CalculationError(xadrelo::cli::invalidResultFailure(arguments[i + 1]));
+        const xadrelo::FideGameFigures game = calculation.addGame(*opponent, *halves);
+        gameLines += xadrelo::cli::explainFideGame(calculation.games(), game) + "\n";
+    }
+    const xadrelo::FideFigures figures = calculation.finish();
+    std::string out = xadrelo::wholeNumberText(figures.newRating) + "\n";
+    if (options.explain)
+        out += xadrelo::cli::explainFideFigures(figures, gameLines) + "\n";
+    writeOut(out);
+    finishOutput();
+    return 0;
+}
+
+// K for every player: a whole number a rule could give.
+std::optional<std::int32_t> positiveK(std::string_view text)
+{
+    const std::optional<std::int32_t> k = xadrelo::tryParseWholeNumber(text);
+    if (!k || *k < 1 || *k > 700)
+        return std::nullopt;
+    return k;
+}
+
+int runBatch(const xadrelo::cli::BatchOptions &options)
 {
     try {
-        xadrelo::cli::answerBatchStream(stdin, explain, writeOut);
+        xadrelo::cli::answerBatchStream(stdin, options, writeOut);
     } catch (const xadrelo::cli::BatchReadError &e) {
         finishOutput();
         throw ProgramError(std::string(kStdin) + ": erro de leitura depois da linha " + std::to_string(e.linesAnswered) +
@@ -164,12 +219,14 @@ std::string readFile(const char *path, std::size_t limit)
 }
 
 // Reads the whole event, then answers for every player or for none.
-int runTrf(const char *path, bool explain)
+int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
 {
     const std::string file = readFile(path, xadrelo::trf::kMaxReportBytes);
     std::string report;
     try {
-        report = xadrelo::cli::ratingReport(xadrelo::trf::readTournamentReport(file), explain);
+        const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file);
+        report = options.fide ? xadrelo::cli::fideReport(event, options.explain, options.givenK)
+                              : xadrelo::cli::ratingReport(event, options.explain);
     } catch (const xadrelo::trf::ReportError &e) {
         throw ProgramError(std::string(path) + ": " + e.message());
     }
@@ -182,6 +239,8 @@ int run(int argc, char **argv)
 {
     bool explain = false;
     bool batch = false;
+    bool fide = false;
+    std::optional<std::int32_t> givenK;
     const char *trf = nullptr;
     std::vector<std::string_view> positional;
     bool optionsEnded = false;
@@ -203,6 +262,17 @@ int run(int argc, char **argv)
             explain = true;
         } else if (argument == "--batch") {
             batch = true;
+        } else if (argument == "--fide") {
+            fide = true;
+        } else if (argument == "--k") {
+            if (++i == argc)
+                return usageError();
+            givenK = positiveK(argv[i]);
+            if (!givenK) {
+                const std::string message = "xadrelo-calc: --k pede um número inteiro de 1 a 700: " + std::string(argv[i]) + "\n";
+                std::fwrite(message.data(), 1, message.size(), stderr);
+                return usageError();
+            }
         } else if (argument == "--trf") {
             if (++i == argc)
                 return usageError();
@@ -213,13 +283,18 @@ int run(int argc, char **argv)
             return usageError();
         }
     }
+    if (givenK && !fide) {
+        std::fputs("xadrelo-calc: --k só vale com --fide\n", stderr);
+        return usageError();
+    }
+    const xadrelo::cli::BatchOptions options{explain, fide, givenK};
     if (trf != nullptr)
-        return positional.empty() && !batch ? runTrf(trf, explain) : usageError();
+        return positional.empty() && !batch ? runTrf(trf, options) : usageError();
     if (batch)
-        return positional.empty() ? runBatch(explain) : usageError();
+        return positional.empty() ? runBatch(options) : usageError();
     if (positional.size() % 2 == 0) // none, or a game with only one of its two texts
         return usageError();
-    return runSingle(positional, explain);
+    return fide ? runSingleFide(positional, options) : runSingle(positional, explain);
 }
 
 } // namespace

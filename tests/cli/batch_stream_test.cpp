@@ -40,7 +40,7 @@ TEST(BatchStream, AReadFailureComesAfterEveryAnswerComputedBeforeIt)
     ASSERT_NE(in, nullptr);
     std::string out;
     try {
-        xadrelo::cli::answerBatchStream(in, false, [&](std::string_view text) { out += text; });
+        xadrelo::cli::answerBatchStream(in, {}, [&](std::string_view text) { out += text; });
         ADD_FAILURE() << "no read error";
     } catch (const xadrelo::cli::BatchReadError &e) {
         EXPECT_EQ(e.linesAnswered, 2);

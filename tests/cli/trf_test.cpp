@@ -113,6 +113,33 @@ TEST(Trf, Latin1NamesAndNoCountedGames)
                      "2\tRui\t\t1\t0.5\t\t\n");
 }
 
+// By FIDE's rule: a junior (born 2008, event ending in 2026) gets K 40, a
+// player born 2007 does not; an unrated player has no K; a rated player
+// whose only game was against the unrated one has K but no new rating.
+TEST(Trf, FideReportWithAJuniorAndAnUnratedPlayer)
+{
+    const auto player = [](int rank, const std::string &name, const std::string &rating, const std::string &born,
+                           const std::string &rounds) {
+        std::string line = playerLine(rank, name, rating, rounds);
+        return line.replace(69, 10, born);
+    };
+    const std::string file = "012 Aberto\n042 2025/12/28\n052 2026/01/03\n" +
+                             player(1, "Ana", "2000", "2008/05/17", "     2 w 1     3 b 1") + "\n" +
+                             player(2, "Bia", "2100", "2007/01/01", "     1 b 0  0000 - H") + "\n" +
+                             player(3, "Cid", "", "1990/01/01", "     4 b =     1 w 0") + "\n" +
+                             player(4, "Duda", "1900", "1990      ", "     3 w =  0000 - H") + "\n";
+    const auto r = runProcess(XADRELO_CALC, {"--fide", "--trf", writeTemp("fide.trf", file)});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Ana: beat 2100 (PD .36, dR +.64), K 40: +25.60 -> 2026; her win over Cid
+    // does not count. Bia: lost to 2000 (PD .64, dR -.64), K 20: -12.80 -> 2087.
+    // Cid, unrated, played two rated players. Duda played only Cid.
+    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação\n"
+                     "1\tAna\t2000\t40\t1\t1\t2026\t+25.60\n"
+                     "2\tBia\t2100\t20\t1\t0\t2087\t-12.80\n"
+                     "3\tCid\t\t\t2\t0.5\t\t\n"
+                     "4\tDuda\t1900\t20\t0\t0\t\t\n");
+}
+
 TEST(Trf, MalformedFilesStopWithTheLineAndColumn)
 {
     const std::string head = "012 Teste\r\n";

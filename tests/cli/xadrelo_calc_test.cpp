@@ -115,6 +115,37 @@ TEST(XadreloCalc, Batch)
         expectRun(c);
 }
 
+TEST(XadreloCalc, FideRuleInEveryMode)
+{
+    const Case cases[] = {
+        {"a win at D 69", {"--fide", "2400", "2331", "1"}, "", 0, "2404\n", ""},
+        {"every draw text", {"--fide", "2000", "2000", "=", "2000", "1/2", "2000", "½", "2000", "0.5", "2000", "0,5"},
+         "", 0, "2000\n", ""},
+        {"a typo is an error, not a win", {"--fide", "2000", "2000", "1 "}, "", 1, "",
+         "xadrelo-calc: resultado inválido: '1 '\n"},
+        {"a game's rating before its result", {"--fide", "2000", "x", "y"}, "", 1, "",
+         "xadrelo-calc: 'x' is not a valid integer value\n"},
+        {"no games", {"--fide", "2000"}, "", 1, "", "xadrelo-calc: Insira ao menos uma partida\n"},
+        {"--k", {"--fide", "--k", "40", "2500", "2500", "0"}, "", 0, "2480\n", ""},
+        {"--k out of range", {"--fide", "--k", "0", "2500", "2500", "0"}, "", 2, "",
+         "xadrelo-calc: --k pede um número inteiro de 1 a 700: 0\n"},
+        {"--k without --fide", {"--k", "40", "2500", "2500", "0"}, "", 2, "", "xadrelo-calc: --k só vale com --fide\n"},
+        {"batch: one answer per line, errors in field order", {"--fide", "--batch"},
+         "2400\t2331\t1\r\n2000\t2000\tx\t1\tz\nx\t1\t1\n2000\t2000\t1\tq\t=\n2000\t1\n2000\n", 0,
+         "2404\nerror: resultado inválido: 'x'\nerror: 'x' is not a valid integer value\n"
+         "error: 'q' is not a valid integer value\nerror: número ímpar de campos de partida\n"
+         "error: Insira ao menos uma partida\n",
+         ""},
+        {"explain: every game, then the sums", {"--fide", "--explain", "2000", "2500", "0", "1500", "½"}, "", 0,
+         "1990\n  partida 1: adversário 2500, D 400, PD 0.08, pontos 0, dR -0.08\n"
+         "  partida 2: adversário 1500, D 400, PD 0.92, pontos 0.5, dR -0.42\n  n 2\n  K 20 (rating abaixo de 2400)\n"
+         "  soma dR -0.50\n  variação -10.00\n  novo rating 1990\n",
+         ""},
+    };
+    for (const Case &c : cases)
+        expectRun(c);
+}
+
 // 100,000 games on one line, across several read chunks, then a short line.
 TEST(XadreloCalc, BatchLongLine)
 {
@@ -174,7 +205,7 @@ TEST(XadreloCalc, HostileInput)
          "head -c 20000000 /dev/zero | tr '\\0' '\\t' > \"$DIR/tabs\" && echo >> \"$DIR/tabs\" && "
          "(ulimit -v ${LIMIT_KB:-unlimited}; $CALC --batch < \"$DIR/tabs\")",
          "", 0, "error: '' is not a valid integer value\n", ""},
-        {"-h is --help", "$CALC -h | head -n 1", "", 0, "uso: xadrelo-calc [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
+        {"-h is --help", "$CALC -h | head -n 1", "", 0, "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
     };
     for (const Hostile &c : cases) {
         std::filesystem::remove_all(dir);

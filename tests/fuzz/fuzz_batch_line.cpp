@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     line = line.substr(0, line.find('\n')); // the reader hands over lines without their newline
 
     std::string out;
-    xadrelo::cli::answerBatchLine(line, false, out);
+    xadrelo::cli::answerBatchLine(line, {}, out);
     std::string again;
-    xadrelo::cli::answerBatchLine(line, false, again);
+    xadrelo::cli::answerBatchLine(line, {}, again);
     check(out == again);
     check(out.find('\n') == std::string::npos);
 

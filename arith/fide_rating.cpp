@@ -1,0 +1,126 @@
+#include "arith/fide_rating.h"
+
+#include "arith/errors.h"
+#include "arith/rating.h"
+
+#include <algorithm>
+
+namespace xadrelo {
+
+namespace {
+
+constexpr std::int32_t kJuniorRatingBelow = 2300;
+constexpr std::int32_t kLowerKRatingFrom = 2400;
+constexpr std::int32_t kNoCapRatingFrom = 2650;
+constexpr std::int64_t kDifferenceCap = 400;
+constexpr std::int64_t kMaxGamesTimesK = 700;
+
+} // namespace
+
+std::optional<int> fideResultHalves(std::string_view text)
+{
+    if (text == "1")
+        return 2;
+    if (text == "0")
+        return 0;
+    for (const std::string_view draw : {"1/2 - 1/2", "=", "1/2", "\xC2\xBD", "0.5", "0,5"})
+        if (text == draw)
+            return 1;
+    return std::nullopt;
+}
+
+std::string invalidResultMessage(std::string_view quoted)
+{
+    return "resultado inválido: '" + std::string(quoted) + "'";
+}
+
+std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t opponentRating)
+{
+    const std::int64_t a = playerRating;
+    const std::int64_t b = opponentRating;
+    const std::int64_t difference = a > b ? a - b : b - a;
+    return playerRating >= kNoCapRatingFrom ? difference : std::min(difference, kDifferenceCap);
+}
+
+std::int32_t fideExpectedHundredths(std::int32_t playerRating, std::int32_t opponentRating)
+{
+    const std::int64_t difference = fideCountedDifference(playerRating, opponentRating);
+    const auto band = std::find_if(ExpectationTable.begin(), ExpectationTable.end(),
+                                   [difference](const ExpectationBand &x) { return difference <= x.highest; });
+    const std::int32_t higher = band != ExpectationTable.end() ? band->hundredths : ExpectationTable.back().hundredths;
+    return playerRating > opponentRating ? higher : 100 - higher;
+}
+
+FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK)
+    : junior_(junior), givenK_(givenK)
+{
+    f_.playerRating = playerRating;
+}
+
+FideGameFigures FideCalculation::addGame(std::int32_t opponentRating, int halves)
+{
+    FideGameFigures g;
+    g.opponentRating = opponentRating;
+    g.difference = fideCountedDifference(f_.playerRating, opponentRating);
+    g.expected = fideExpectedHundredths(f_.playerRating, opponentRating);
+    g.halves = halves;
+    g.change = halves * 50 - g.expected;
+    f_.sum += g.change;
+    f_.halves += halves;
+    ++f_.games;
+    return g;
+}
+
+std::int32_t FideCalculation::unlimitedK() const
+{
+    if (givenK_)
+        return *givenK_;
+    if (junior_ && f_.playerRating < kJuniorRatingBelow)
+        return 40;
+    return f_.playerRating < kLowerKRatingFrom ? 20 : 10;
+}
+
+bool FideCalculation::limited() const
+{
+    return f_.games * unlimitedK() > kMaxGamesTimesK;
+}
+
+FideKReason FideCalculation::kReason() const
+{
+    if (limited())
+        return FideKReason::Limited;
+    if (givenK_)
+        return FideKReason::Given;
+    return unlimitedK() == 40 ? FideKReason::Junior : FideKReason::Rating;
+}
+
+std::int32_t FideCalculation::k() const
+{
+    // The largest whole K with games x K <= 700.
+    return limited() ? static_cast<std::int32_t>(kMaxGamesTimesK / f_.games) : unlimitedK();
+}
+
+FideFigures FideCalculation::finish() const
+{
+    if (f_.games == 0)
+        throw CalculationError(std::string(kNoGamesMessage));
+    FideFigures f = f_;
+    f.k = k();
+    f.kReason = kReason();
+    f.change = f.k * f.sum;
+    // The change is rounded to the nearest whole number, a half away from zero.
+    const std::int64_t magnitude = (f.change < 0 ? -f.change : f.change) + 50;
+    f.newRating = f.playerRating + (f.change < 0 ? -(magnitude / 100) : magnitude / 100);
+    return f;
+}
+
+std::string signedHundredthsText(std::int64_t hundredths)
+{
+    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    const std::int64_t cents = magnitude % 100;
+    std::string text = hundredths > 0 ? "+" : hundredths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+    return text;
+}
+
+} // namespace xadrelo

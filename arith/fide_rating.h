@@ -1,0 +1,85 @@
+#pragma once
+
+// The rating change as FIDE computes it today, game by game (Rating
+// Regulations in force from 1 March 2024, 8.3, with the 400-point rule in
+// force from 1 October 2025). Every figure is a whole number of hundredths:
+// the rule is stated in two-decimal numbers, so no binary fraction may creep
+// in.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xadrelo {
+
+// The points of a result text in halves (2 a win, 1 a draw, 0 a loss), or
+// nullopt: a typo must not count as a win here.
+std::optional<int> fideResultHalves(std::string_view text);
+
+// The message for a result text fideResultHalves refuses.
+std::string invalidResultMessage(std::string_view quoted);
+
+// The rating difference as the rule counts it: above 400 it counts as 400,
+// unless the player is rated 2650 or more.
+std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t opponentRating);
+
+// PD, the player's expected score in hundredths, from the table's band of the
+// counted difference: the higher-rated player gets the band's value, the
+// lower-rated one its complement.
+std::int32_t fideExpectedHundredths(std::int32_t playerRating, std::int32_t opponentRating);
+
+enum class FideKReason {
+    Rating,  // 20 below 2400, 10 from 2400 up
+    Junior,  // 40 up to the year of the 18th birthday while rated below 2300
+    Given,   // set by the user for every player
+    Limited, // cut so that games x K stays at most 700
+};
+
+struct FideGameFigures {
+    std::int32_t opponentRating = 0;
+    std::int64_t difference = 0; // D as counted
+    std::int32_t expected = 0;   // PD, hundredths
+    int halves = 0;              // the score in halves of a point
+    std::int32_t change = 0;     // dR = score - PD, hundredths
+};
+
+struct FideFigures {
+    std::int32_t playerRating = 0;
+    std::int64_t games = 0;
+    std::int32_t k = 0;
+    FideKReason kReason = FideKReason::Rating;
+    std::int64_t sum = 0;    // the sum of dR, hundredths
+    std::int64_t change = 0; // K x the sum, hundredths
+    std::int64_t newRating = 0;
+    std::int64_t halves = 0; // the points scored, in halves
+};
+
+// The rule fed one game at a time.
+class FideCalculation {
+public:
+    // givenK, when set, is the K of every player (still limited by 700).
+    FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK);
+    FideGameFigures addGame(std::int32_t opponentRating, int halves);
+    std::int64_t games() const { return f_.games; }
+    std::int64_t points() const { return f_.halves; } // in halves
+    // The K the rule gives for the games added so far.
+    std::int32_t k() const;
+    FideKReason kReason() const;
+    // Raises CalculationError "Insira ao menos uma partida" when no game was added.
+    FideFigures finish() const;
+
+private:
+    std::int32_t unlimitedK() const;
+    bool limited() const;
+
+    FideFigures f_;
+    bool junior_;
+    std::optional<std::int32_t> givenK_;
+};
+
+// A whole number of hundredths with two decimals and a sign: "+4.00",
+// "-18.40", "0.00".
+std::string signedHundredthsText(std::int64_t hundredths);
+
+} // namespace xadrelo
