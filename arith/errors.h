@@ -9,7 +9,10 @@ namespace xadrelo {
 // The message for a rating text that is not a whole number, quoting it.
 inline std::string conversionMessage(std::string_view quoted)
 {
-    return "'" + std::string(quoted) + "' is not a valid integer value";
+    std::string message = "'";
+    message += quoted;
+    message += "' is not a valid integer value";
+    return message;
 }
 
 inline constexpr std::string_view kNoGamesMessage = "Insira ao menos uma partida";

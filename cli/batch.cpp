@@ -62,12 +62,16 @@ std::string lengthNote(std::string_view text)
 
 std::string conversionFailure(std::string_view text)
 {
-    return conversionMessage(quotedForMessage(text)) + lengthNote(text);
+    std::string message = conversionMessage(quotedForMessage(text));
+    message += lengthNote(text);
+    return message;
 }
 
 std::string invalidResultFailure(std::string_view text)
 {
-    return invalidResultMessage(quotedForMessage(text)) + lengthNote(text);
+    std::string message = invalidResultMessage(quotedForMessage(text));
+    message += lengthNote(text);
+    return message;
 }
 
 namespace {

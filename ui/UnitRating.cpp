@@ -131,7 +131,7 @@ void TFormRating::FormShow()
     showAbout();
     // Only now: the About dialog has no caption icon, and rendering the
     // vector icon would hold up its appearance at start.
-    setWindowIcon(QIcon(QStringLiteral(":/xadrelo.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/org.example.Xadrelo.svg")));
     gameList_->setTitles();
     centreOnScreen(this);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,24 @@ TEST(XadreloCalc, HelpIsPortuguese)
     EXPECT_NE(r.out.find("Calcula o novo rating"), std::string::npos);
     EXPECT_NE(r.out.find("--batch"), std::string::npos);
     EXPECT_NE(r.out.find("--explain"), std::string::npos);
+}
+
+// The manual page keeps up with the help: every option the help names is in it.
+TEST(XadreloCalc, ManualPageNamesEveryOptionOfTheHelp)
+{
+    std::ifstream file(MANUAL_PAGE);
+    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;)
+        page.replace(at, 2, "-");
+    const std::string help = runProcess(XADRELO_CALC, {"--help"}).out;
+    const std::regex option(R"((^|[\s\[,|])(--?[a-z]+))");
+    int seen = 0;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it, ++seen) {
+        const std::string name = (*it)[2];
+        EXPECT_NE(page.find(name), std::string::npos) << name;
+    }
+    EXPECT_GE(seen, 8); // --fide --k --explain --batch --trf -h --help --version at least
 }
 
 TEST(XadreloCalc, ExplainPrintsEveryFigureExactly)
