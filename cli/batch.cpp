@@ -113,15 +113,32 @@ void forEachGame(std::string_view line, std::size_t tab, Game game)
     }
 }
 
+// The player's rating, or nullopt with the line's error answered.
+std::optional<std::int32_t> playerField(std::string_view player, std::string &out)
+{
+    const std::optional<std::int32_t> rating = tryParseWholeNumber(player);
+    if (!rating)
+        out += "error: " + conversionFailure(player);
+    return rating;
+}
+
+// Answers a line's error, if it has one: the first bad field's, else an empty
+// list of games.
+bool answeredWithError(const std::optional<std::string> &error, std::int64_t games, std::string &out)
+{
+    if (!error && games > 0)
+        return false;
+    out += "error: ";
+    out += error ? *error : std::string(kNoGamesMessage);
+    return true;
+}
+
 // Our method over the games of a line, summed as they come.
 void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::string &out)
 {
-    const std::string_view player = line.substr(0, tab);
-    const std::optional<std::int32_t> playerRating = tryParseWholeNumber(player);
-    if (!playerRating) {
-        out += "error: " + conversionFailure(player);
+    const std::optional<std::int32_t> playerRating = playerField(line.substr(0, tab), out);
+    if (!playerRating)
         return;
-    }
     RatingCalculation calculation(*playerRating);
     std::optional<std::string> error;
     forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
@@ -132,15 +149,8 @@ void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::
             calculation.addGame(*opponent, result);
         return !error;
     });
-    if (error) {
-        out += "error: " + *error;
+    if (answeredWithError(error, calculation.games(), out))
         return;
-    }
-    if (calculation.games() == 0) {
-        out += "error: ";
-        out += kNoGamesMessage;
-        return;
-    }
     const RatingFigures figures = calculation.finish();
     out += wholeNumberText(figures.newRatingValue());
     if (explain) {
@@ -152,12 +162,9 @@ void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::
 // FIDE's rule over the games of a line.
 void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &options, std::string &out)
 {
-    const std::string_view player = line.substr(0, tab);
-    const std::optional<std::int32_t> playerRating = tryParseWholeNumber(player);
-    if (!playerRating) {
-        out += "error: " + conversionFailure(player);
+    const std::optional<std::int32_t> playerRating = playerField(line.substr(0, tab), out);
+    if (!playerRating)
         return;
-    }
     FideCalculation calculation(*playerRating, false, options.givenK);
     std::string gameLines;
     std::optional<std::string> error;
@@ -175,15 +182,8 @@ void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &op
         }
         return !error;
     });
-    if (error) {
-        out += "error: " + *error;
+    if (answeredWithError(error, calculation.games(), out))
         return;
-    }
-    if (calculation.games() == 0) {
-        out += "error: ";
-        out += kNoGamesMessage;
-        return;
-    }
     const FideFigures figures = calculation.finish();
     out += wholeNumberText(figures.newRating);
     if (options.explain) {
