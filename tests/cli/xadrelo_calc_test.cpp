@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,11 +80,20 @@ TEST(XadreloCalc, ManualPageNamesEveryOptionOfTheHelp)
     for (std::size_t at; (at = page.find("\\-")) != std::string::npos;)
         page.replace(at, 2, "-");
     const std::string help = runProcess(XADRELO_CALC, {"--help"}).out;
-    const std::regex option(R"((^|[\s\[,|])(--?[a-z]+))");
+    // An option: one or two dashes and letters, at the start of a word.
     int seen = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it, ++seen) {
-        const std::string name = (*it)[2];
-        EXPECT_NE(page.find(name), std::string::npos) << name;
+    for (std::size_t at = 0; (at = help.find('-', at)) != std::string::npos;) {
+        const bool wordStart = at == 0 || std::string(" \n[,|").find(help[at - 1]) != std::string::npos;
+        std::size_t end = at + (help.compare(at, 2, "--") == 0 ? 2 : 1);
+        const std::size_t letters = end;
+        while (end < help.size() && help[end] >= 'a' && help[end] <= 'z')
+            ++end;
+        if (wordStart && end > letters) {
+            const std::string name = help.substr(at, end - at);
+            EXPECT_NE(page.find(name), std::string::npos) << name;
+            ++seen;
+        }
+        at = end;
     }
     EXPECT_GE(seen, 8); // --fide --k --explain --batch --trf -h --help --version at least
 }
