@@ -1,6 +1,7 @@
 #include "arith/rating.h"
 
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 
 #include <algorithm>
 #include <optional>
@@ -41,59 +42,6 @@ std::int32_t KFactor(std::int32_t playerRating)
     return 10;
 }
 
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-std::optional<std::int32_t> tryParseWholeNumber(std::string_view text)
-{
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos)
-        return std::nullopt;
-
-    std::uint64_t magnitude = 0;
-    if (text[i] == '$') {
-        if (++i == text.size())
-            return std::nullopt;
-        for (; i < text.size(); ++i) {
-            const int digit = hexDigit(text[i]);
-            if (digit < 0)
-                return std::nullopt;
-            magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
-            if (magnitude > 0xFFFFFFFFu)
-                return std::nullopt;
-        }
-        // All 32 bits may be used; the pattern is read as two's complement.
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-    }
-
-    const bool negative = text[i] == '-';
-    if (text[i] == '-' || text[i] == '+')
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    const std::uint64_t limit = negative ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
-}
-
 std::int32_t parseWholeNumber(std::string_view text)
 {
     if (const std::optional<std::int32_t> value = tryParseWholeNumber(text))
@@ -110,6 +58,15 @@ RatingCalculation::RatingCalculation(std::int32_t playerRating)
 {
     f_.playerRating = playerRating;
     f_.k = KFactor(playerRating);
+}
+
+RatingCalculation::RatingCalculation(std::int32_t playerRating, SixByteReal points, std::int64_t ratingSum,
+                                     std::int64_t games)
+    : RatingCalculation(playerRating)
+{
+    f_.points = points;
+    f_.ratingSum = ratingSum;
+    f_.games = games;
 }
 
 void RatingCalculation::addGame(std::int32_t opponentRating, std::string_view result)
@@ -158,7 +115,11 @@ RatingFigures calculateRating(std::string_view playerRating, std::span<const Gam
 
 std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games)
 {
-    return wholeNumberText(calculateRating(playerRating, games).newRatingValue());
+    // The same conversions and errors as calculateRating, by the integer path.
+    FastRatingCalculation calculation(parseWholeNumber(playerRating));
+    for (const GameText &game : games)
+        calculation.addGame(parseWholeNumber(game.rating), game.result);
+    return wholeNumberText(calculation.newRatingValue());
 }
 
 } // namespace xadrelo

@@ -2,6 +2,7 @@
 
 #include "arith/extended.h"
 #include "arith/six_byte_real.h"
+#include "arith/whole_number.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,14 @@ std::int32_t parseWholeNumber(std::string_view text);
 
 // The same conversion, with nullopt where parseWholeNumber raises: for
 // callers to whom a bad text is an answer, not an exception.
-std::optional<std::int32_t> tryParseWholeNumber(std::string_view text);
+inline std::optional<std::int32_t> tryParseWholeNumber(std::string_view text)
+{
+    return wholeNumberOf(text);
+}
+inline std::optional<std::int32_t> tryParseWholeNumber(std::u16string_view text)
+{
+    return wholeNumberOf(text);
+}
 
 // Plain decimal digits with a leading "-" when negative.
 std::string wholeNumberText(std::int64_t value);
@@ -96,6 +104,9 @@ struct RatingFigures {
 
     // The new rating as the whole number it is.
     std::int64_t newRatingValue() const { return newRating.load().toInt64(); }
+
+    // Every field bit for bit, so +0 and -0 differ.
+    friend bool operator==(const RatingFigures &, const RatingFigures &) = default;
 };
 
 // The calculation fed one game at a time, for callers that keep no list of
@@ -103,6 +114,8 @@ struct RatingFigures {
 class RatingCalculation {
 public:
     explicit RatingCalculation(std::int32_t playerRating);
+    // Resumes a calculation from its running sums.
+    RatingCalculation(std::int32_t playerRating, SixByteReal points, std::int64_t ratingSum, std::int64_t games);
     void addGame(std::int32_t opponentRating, std::string_view result);
     std::int64_t games() const { return f_.games; }
     // Raises CalculationError "Insira ao menos uma partida" when no game was added.
