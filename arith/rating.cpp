@@ -31,17 +31,6 @@ SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating
     return SixByteReal::store(Extended::fromInt(1) - higher.load());
 }
 
-std::int32_t KFactor(std::int32_t playerRating)
-{
-    if (playerRating <= 1900)
-        return 45;
-    if (playerRating <= 2200)
-        return 30;
-    if (playerRating <= 2350)
-        return 15;
-    return 10;
-}
-
 std::int32_t parseWholeNumber(std::string_view text)
 {
     if (const std::optional<std::int32_t> value = tryParseWholeNumber(text))

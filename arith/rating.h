@@ -66,7 +66,13 @@ SixByteReal ResultScore(std::string_view result);
 SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating);
 
 // The development coefficient of the player's rating band.
-std::int32_t KFactor(std::int32_t playerRating);
+// 45 up to 1900, 30 up to 2200, 15 up to 2350, 10 above; looked up rather
+// than branched to, since a batch meets its players' ratings in no order.
+constexpr std::int32_t KFactor(std::int32_t playerRating)
+{
+    constexpr std::int32_t k[] = {45, 30, 15, 10};
+    return k[(playerRating > 1900) + (playerRating > 2200) + (playerRating > 2350)];
+}
 
 // Converts a whole-number text: leading spaces, then an optional sign and
 // decimal digits within the 32-bit signed range, or "$" and hexadecimal digits

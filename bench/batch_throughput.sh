@@ -1,70 +1,86 @@
 #!/usr/bin/env bash
-# Throughput of xadrelo-calc --batch on a generated event file of at least a
-# million games, against `wc -l` on the same file in the same run (a lower
-# bound: just reading the input).
-#   bench/batch_throughput.sh [path/to/xadrelo-calc] [lines] [games-per-line]
+# Throughput of xadrelo-calc --batch against a parse-only floor (batch_floor.cpp,
+# built here: the same chunks, every field converted or classified, no rating
+# calculated), with `wc -l` beside it for reference. CPU time (user + system),
+# runs alternating between the programs, median of five.
+#   bench/batch_throughput.sh [path/to/xadrelo-calc] [one-game lines] [25-game lines]
 set -euo pipefail
 calc=${1:-build/cli/xadrelo-calc}
-lines=${2:-100000}
-games=${3:-12}
+lines1=${2:-4000000}
+lines25=${3:-400000}
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-awk -v lines="$lines" -v games="$games" 'BEGIN {
-    srand(2026)
-    r[0] = "1"; r[1] = "0"; r[2] = "1/2 - 1/2"; r[3] = ""
-    for (i = 0; i < lines; i++) {
-        line = int(1000 + rand() * 1800)
-        for (g = 0; g < games; g++)
-            line = line "\t" int(1000 + rand() * 1800) "\t" r[int(rand() * 4)]
-        print line
-    }
-}' > "$dir/input.tsv"
+"${CXX:-c++}" -O2 -std=c++20 -o "$dir/floor" "$here/batch_floor.cpp"
 
-seconds() { # best of three runs of "$@" < input
-    local best=
-    for _ in 1 2 3; do
-        local start end
-        start=$(date +%s.%N)
-        "$@" < "$dir/input.tsv" > /dev/null
-        end=$(date +%s.%N)
-        best=$(awk -v b="$best" -v t="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" \
-            'BEGIN { print (b == "" || t < b) ? t : b }')
-    done
-    echo "$best"
+generate() { # lines games-per-line seed > file
+    awk -v lines="$1" -v games="$2" -v seed="$3" 'BEGIN {
+        srand(seed)
+        r[0] = "1"; r[1] = "0"; r[2] = "1/2 - 1/2"; r[3] = ""
+        for (i = 0; i < lines; i++) {
+            line = int(1000 + rand() * 1800)
+            for (g = 0; g < games; g++)
+                line = line "\t" int(1000 + rand() * 1800) "\t" r[int(rand() * 4)]
+            print line
+        }
+    }'
 }
 
-total=$((lines * games))
-calc_s=$(seconds "$calc" --batch)
-wc_s=$(seconds wc -l)
-size=$(stat -c %s "$dir/input.tsv")
-awk -v g="$total" -v c="$calc_s" -v w="$wc_s" -v b="$size" 'BEGIN {
-    printf "input: %d games, %d lines of '"$games"' games, %.1f MB\n", g, '"$lines"', b / 1e6
-    printf "xadrelo-calc --batch: %.3f s, %.2f million games/s\n", c, g / c / 1e6
-    printf "wc -l:                %.3f s\n", w
-    printf "ratio (xadrelo-calc / wc -l): %.1f\n", c / w
-}'
+cpu() { # CPU seconds of "$@" < $input
+    local TIMEFORMAT='%3U %3S'
+    { time "$@" < "$input" > /dev/null; } 2>&1 | awk '{ print $1 + $2 }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+compare() { # file games label
+    input=$1
+    local games=$2 label=$3 c= f= w=
+    for _ in 1 2 3 4 5; do
+        c+="$(cpu "$calc" --batch)"$'\n'
+        f+="$(cpu "$dir/floor")"$'\n'
+        w+="$(cpu wc -l)"$'\n'
+    done
+    c=$(printf '%s' "$c" | median)
+    f=$(printf '%s' "$f" | median)
+    w=$(printf '%s' "$w" | median)
+    awk -v g="$games" -v c="$c" -v f="$f" -v w="$w" -v label="$label" -v mb="$(stat -c %s "$input")" 'BEGIN {
+        printf "%s: %d games, %.0f MB\n", label, g, mb / 1e6
+        printf "  xadrelo-calc --batch %.3f s  %6.1f million games/s\n", c, g / c / 1e6
+        printf "  parse-only floor     %.3f s  %6.1f million games/s\n", f, g / f / 1e6
+        printf "  wc -l                %.3f s\n", w
+        printf "  ratio xadrelo-calc / floor: %.2f\n", c / f
+    }'
+}
+
+generate "$lines1" 1 2026 > "$dir/one.tsv"
+generate "$lines25" 25 2027 > "$dir/many.tsv"
+compare "$dir/one.tsv" "$lines1" "one game per line"
+compare "$dir/many.tsv" $((lines25 * 25)) "25 games per line"
 
 # Memory stays flat: the peak is the same for the input and for five copies of it.
-for _ in 1 2 3 4 5; do cat "$dir/input.tsv"; done > "$dir/input5.tsv"
+for _ in 1 2 3 4 5; do cat "$dir/many.tsv"; done > "$dir/many5.tsv"
 peak() { /usr/bin/time -f %M "$calc" --batch < "$1" 2>&1 >/dev/null | tail -1; }
-echo "peak memory: $(peak "$dir/input.tsv") KB for $lines lines, $(peak "$dir/input5.tsv") KB for $((5 * lines)) lines"
+echo "peak memory: $(peak "$dir/many.tsv") KB for $lines25 lines, $(peak "$dir/many5.tsv") KB for $((5 * lines25)) lines"
+rm "$dir/many5.tsv"
 
 # Errors are answers, not exceptions: a file whose every line is an error
 # against one of valid one-game lines, the same number of lines.
-awk -v lines="$lines" 'BEGIN {
+awk -v lines="$lines1" 'BEGIN {
     srand(7)
     for (i = 0; i < lines; i++) {
-        print int(1000 + rand() * 1800) "\t" int(1000 + rand() * 1800) "\t1" > "'"$dir"'/valid1.tsv"
         k = i % 4
-        if (k == 0) print "" > "'"$dir"'/errors.tsv"                               # empty line
-        else if (k == 1) print "x" int(rand() * 100) "\t1500\t1" > "'"$dir"'/errors.tsv" # bad player rating
-        else if (k == 2) print "1800\t15x0\t1" > "'"$dir"'/errors.tsv"                  # bad opponent rating
-        else print "1800\t1500" > "'"$dir"'/errors.tsv"                                 # odd game fields
+        if (k == 0) print ""                              # empty line
+        else if (k == 1) print "x" int(rand() * 100) "\t1500\t1" # bad player rating
+        else if (k == 2) print "1800\t15x0\t1"                  # bad opponent rating
+        else print "1800\t1500"                                 # odd game fields
     }
-}'
-valid_s=$(cp "$dir/valid1.tsv" "$dir/input.tsv" && seconds "$calc" --batch)
-error_s=$(cp "$dir/errors.tsv" "$dir/input.tsv" && seconds "$calc" --batch)
-awk -v v="$valid_s" -v e="$error_s" -v n="$lines" 'BEGIN {
+}' > "$dir/errors.tsv"
+input=$dir/one.tsv
+valid_s=$(for _ in 1 2 3 4 5; do cpu "$calc" --batch; done | median)
+input=$dir/errors.tsv
+error_s=$(for _ in 1 2 3 4 5; do cpu "$calc" --batch; done | median)
+awk -v v="$valid_s" -v e="$error_s" -v n="$lines1" 'BEGIN {
     printf "%d valid one-game lines: %.3f s; %d error lines: %.3f s; ratio %.2f\n", n, v, n, e, e / v
 }'

@@ -2,9 +2,12 @@
 
 #include "arith/decimal_text.h"
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -231,15 +234,190 @@ void answerBatchLine(std::string_view line, const BatchOptions &options, std::st
         answerByAverage(line, tab, options.explain, out);
 }
 
+namespace {
+
+// A rating field from p, leaving p at the TAB or the line's end after it:
+// plain digits in the same pass that finds the field's end, any other field
+// by the full conversion. Inlined into the line's loop: it is most of a
+// batch's work.
+[[gnu::always_inline]] inline std::optional<std::int32_t> ratingField(const char *&p, const char *end)
+{
+    const char *const start = p;
+    std::uint64_t value = 0;
+    for (; p != end; ++p) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9 || value > INT32_MAX / 10)
+            break;
+        value = value * 10 + digit;
+    }
+    if (p != start && (p == end || *p == '\t') && value <= INT32_MAX)
+        return static_cast<std::int32_t>(value);
+    const void *tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+    p = tab != nullptr ? static_cast<const char *>(tab) : end;
+    return tryParseWholeNumber(std::string_view(start, static_cast<std::size_t>(p - start)));
+}
+
+// A result field's half points, leaving p as ratingField does.
+[[gnu::always_inline]] inline int resultField(const char *&p, const char *end)
+{
+    const char *const start = p;
+    while (p != end && *p != '\t')
+        ++p;
+    return resultHalfPointsOf(std::string_view(start, static_cast<std::size_t>(p - start)));
+}
+
+// The answers waiting to be handed on, in one block of memory that the
+// common answer, a number, is written into directly.
+class AnswerBlock {
+public:
+    static constexpr std::size_t kSize = std::size_t(1) << 16;
+
+    explicit AnswerBlock(const std::function<void(std::string_view)> &emit) : emit_(emit) {}
+
+    // Room for n more bytes (n at most kSize), to write and then commit.
+    char *room(std::size_t n)
+    {
+        if (kSize - used_ < n)
+            flush();
+        return data_.get() + used_;
+    }
+    void commit(const char *end) { used_ = static_cast<std::size_t>(end - data_.get()); }
+
+    void put(std::string_view text)
+    {
+        if (text.size() > kSize - used_) {
+            flush();
+            if (text.size() > kSize) {
+                emit_(text);
+                return;
+            }
+        }
+        std::memcpy(data_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void flush()
+    {
+        emit_(std::string_view(data_.get(), used_));
+        used_ = 0;
+    }
+
+private:
+    const std::function<void(std::string_view)> &emit_;
+    std::unique_ptr<char[]> data_ = std::make_unique<char[]>(kSize);
+    std::size_t used_ = 0;
+};
+
+// The digits of a whole number and a newline, written at w, at most 21
+// bytes; returns their end.
+char *writeWholeNumberLine(char *w, std::int64_t value)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    if (value >= 1000 && value <= 9999) { // most ratings: two pairs, no loop
+        std::memcpy(w, kPairs + 2 * (value / 100), 2);
+        std::memcpy(w + 2, kPairs + 2 * (value % 100), 2);
+        w[4] = '\n';
+        return w + 5;
+    }
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (value < 0)
+        *w++ = '-';
+    int digits = 1;
+    for (std::uint64_t limit = 10; digits < 20 && magnitude >= limit; limit *= 10)
+        ++digits;
+    char *p = w + digits;
+    char *const end = p;
+    while (magnitude >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * magnitude, 2);
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
+    *end = '\n';
+    return end + 1;
+}
+
+// answerBatchLine by our method without explain, in one pass over the line:
+// the fields are converted as their ends are found, and the first error in
+// field order is kept while the TABs are still counted, since an odd count
+// outranks every other error.
+void answerAverageInOnePass(std::string_view line, AnswerBlock &out, std::string &message)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    std::string_view bad;
+    bool failed = false;
+    const auto fail = [&](const char *start) {
+        failed = true;
+        bad = std::string_view(start, static_cast<std::size_t>(p - start));
+    };
+
+    const std::optional<std::int32_t> player = ratingField(p, end);
+    if (!player)
+        fail(line.data());
+    FastRatingCalculation calculation(player.value_or(0));
+    std::int64_t tabs = 0;
+    while (p != end && !failed) {
+        ++p; // the TAB before a game's rating
+        ++tabs;
+        const char *const start = p;
+        const std::optional<std::int32_t> opponent = ratingField(p, end);
+        if (!opponent) {
+            fail(start);
+            break;
+        }
+        if (p == end)
+            break; // a rating without its result: the count of TABs is odd
+        ++p;
+        ++tabs;
+        calculation.addGame(*opponent, resultField(p, end));
+    }
+    if (failed)
+        tabs += std::count(p, end, '\t');
+
+    if (!failed && tabs % 2 == 0 && calculation.games() > 0) {
+        out.commit(writeWholeNumberLine(out.room(21), calculation.newRatingValue()));
+        return;
+    }
+    message = "error: ";
+    if (tabs % 2 != 0)
+        message += "número ímpar de campos de partida";
+    else if (failed)
+        message += conversionFailure(bad);
+    else
+        message += kNoGamesMessage;
+    message += '\n';
+    out.put(message);
+}
+
+} // namespace
+
 void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit)
 {
     std::vector<char> chunk(1 << 20);
     std::string partial; // a line that runs past the end of a chunk
-    std::string out;
+    AnswerBlock out(emit);
+    std::string text; // an answer that is not a plain number
     std::int64_t answered = 0;
+    const bool onePass = !options.explain && !options.fide;
     const auto answer = [&](std::string_view line) {
-        answerBatchLine(line, options, out);
-        out += '\n';
+        if (onePass) {
+            answerAverageInOnePass(line, out, text);
+        } else {
+            text.clear();
+            answerBatchLine(line, options, text);
+            text += '\n';
+            out.put(text);
+        }
         ++answered;
     };
 
@@ -250,7 +428,7 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
                 const int error = errno;
                 // Every answer already computed goes out first, so that the
                 // user knows where to resume.
-                emit(out);
+                out.flush();
                 throw BatchReadError{answered, error};
             }
             break;
@@ -268,16 +446,12 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
                 partial.clear();
                 partial.shrink_to_fit(); // one runaway line must not keep its memory for the rest
             }
-            if (out.size() >= (1 << 16)) {
-                emit(out);
-                out.clear();
-            }
         }
         partial.append(data.substr(start));
     }
     if (!partial.empty()) // a last line without its newline
         answer(partial);
-    emit(out);
+    out.flush();
 }
 
 } // namespace xadrelo::cli

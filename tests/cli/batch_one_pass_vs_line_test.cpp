@@ -1,0 +1,120 @@
+// The batch as xadrelo-calc reads it (one pass per line, the fast
+// calculation) held to answerBatchLine applied line by line: generated files
+// of valid and malformed lines, compared byte for byte.
+
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+class LineMaker {
+public:
+    explicit LineMaker(std::uint64_t seed) : engine_(seed) {}
+
+    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(engine_() % n); }
+
+    std::string rating(int around)
+    {
+        const std::uint32_t kind = below(100);
+        if (kind < 85)
+            return std::to_string(around + static_cast<int>(below(1601)) - 800);
+        const char *odd[] = {"",           " 1800",      "+1800",       "-1800",       "$7D0", "$7d0",  "$FFFFFFFF",
+                             "2147483647", "2147483648", "-2147483648", "99999999999", "18x0", "1800 ", "1800\r",
+                             "\xef\xbc\x91", "$",       "-",           "0002000",     "  "};
+        const std::size_t i = below(std::size(odd) + 1);
+        return i < std::size(odd) ? std::string(odd[i]) : std::string("18\0" "00", 5);
+    }
+
+    std::string result()
+    {
+        const char *results[] = {"1", "0", "1/2 - 1/2", "1", "0", "1/2 - 1/2", "", "1/2", "0 ", "\xc2\xbd", "00"};
+        return results[below(std::size(results))];
+    }
+
+    std::string line()
+    {
+        const std::uint32_t kind = below(100);
+        if (kind == 0)
+            return "";
+        const int around = static_cast<int>(800 + below(2200));
+        std::string text = rating(around);
+        const std::uint32_t games = kind < 60 ? 1 + below(3) : kind < 98 ? below(40) : below(3000);
+        for (std::uint32_t g = 0; g < games; ++g) {
+            text += '\t';
+            text += rating(around);
+            text += '\t';
+            text += result();
+        }
+        if (below(20) == 0)
+            text += '\t'; // odd fields
+        if (below(10) == 0)
+            text += '\r';
+        return text;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// The answers line by line, as answerBatchStream promises them.
+std::string lineByLine(std::string_view input)
+{
+    if (input.starts_with("\xEF\xBB\xBF"))
+        input.remove_prefix(3);
+    std::string out;
+    while (!input.empty()) {
+        const std::size_t newline = input.find('\n');
+        xadrelo::cli::answerBatchLine(input.substr(0, newline), {}, out);
+        out += '\n';
+        input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+    }
+    return out;
+}
+
+std::string streamed(const std::string &input)
+{
+    std::FILE *in = fmemopen(const_cast<char *>(input.data()), input.size(), "r");
+    EXPECT_NE(in, nullptr);
+    std::string out;
+    xadrelo::cli::answerBatchStream(in, {}, [&](std::string_view text) { out += text; });
+    std::fclose(in);
+    return out;
+}
+
+TEST(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
+{
+    LineMaker maker(20261215);
+    for (int file = 0; file < 200; ++file) {
+        std::string input = file % 7 == 0 ? "\xEF\xBB\xBF" : "";
+        for (std::uint32_t i = 0, lines = 1 + maker.below(2000); i < lines; ++i) {
+            input += maker.line();
+            input += '\n';
+        }
+        if (file % 50 == 1) {
+            // A line longer than a read chunk, valid, and one with an error at its end.
+            std::string longLine = "2000";
+            while (longLine.size() < (std::size_t(3) << 20))
+                longLine += "\t1999\t1/2 - 1/2\t2105\t1";
+            input += longLine + "\n" + longLine + "\t18x0\t1\n";
+        }
+        if (file % 3 == 0)
+            input.pop_back(); // a last line without its newline
+        const std::string want = lineByLine(input);
+        const std::string got = streamed(input);
+        if (got != want) {
+            std::size_t at = 0;
+            while (at < got.size() && at < want.size() && got[at] == want[at])
+                ++at;
+            FAIL() << "file " << file << " differs at byte " << at << ":\n  line by line "
+                   << want.substr(at, 80) << "\n  streamed     " << got.substr(at, 80);
+        }
+    }
+}
+
+} // namespace
