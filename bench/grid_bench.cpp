@@ -1,42 +1,71 @@
-// The game list's grid at 1,000 and 100,000 entries: time per insert, per
-// page of scrolling (repainted), per delete of the first entry, per clear.
+// The rating window's game list at 1,000 and 100,000 entries: time per
+// insert, per page of scrolling (repainted), and for Delete of the first
+// entry, Clear and Calculate on a list that has been laid out and painted, as
+// a user's would be. For those three the reported time is our own work (the
+// command, with the model's signals and the view's reactions to them), and
+// repaint_ms the layout and repaint that follow, apart.
 
+#include "ui/UnitRating.h"
 #include "ui/game_list.h"
 #include "ui/string_grid.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-struct Window {
-    QWidget widget;
-    StringGrid *grid;
-    GameList list;
+using Clock = std::chrono::steady_clock;
 
-    Window() : grid(new StringGrid(3, {175, 50, 58}, &widget)), list(*grid)
+struct Window {
+    TFormRating form;
+    StringGrid *grid = form.StringGrid1;
+    GameList &list = form.gameList();
+
+    Window()
     {
-        widget.resize(340, 300);
-        grid->setGeometry(10, 10, 320, 273);
-        QObject::connect(grid, &StringGrid::OnSelectCell, grid,
-                         [this](StringGrid *, int, int row, bool *) { list.setSelectedRow(row); });
-        widget.show();
-        list.setTitles();
-        QApplication::processEvents();
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
     }
 
     void fill(int entries)
     {
-        for (int i = grid->RowCount() - 2; i < entries; ++i)
+        for (int i = list.size(); i < entries; ++i)
             list.insert(QString::number(i), QStringLiteral("2000"), QStringLiteral("1"));
     }
+
+    // Lays out and paints what the last change left.
+    void settle()
+    {
+        QApplication::processEvents();
+        grid->viewport()->repaint();
+    }
 };
+
+// Times action on a list prepared and painted by prepare.
+template <class Prepare, class Action>
+void timeAction(benchmark::State &state, Window &w, Prepare prepare, Action action)
+{
+    double repaint = 0;
+    for (auto _ : state) {
+        prepare();
+        w.settle();
+        const auto start = Clock::now();
+        action();
+        const auto acted = Clock::now();
+        w.settle();
+        const auto painted = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(acted - start).count());
+        repaint += std::chrono::duration<double, std::milli>(painted - acted).count();
+    }
+    state.counters["repaint_ms"] = repaint / static_cast<double>(state.iterations());
+}
 
 void Insert(benchmark::State &state)
 {
@@ -71,32 +100,35 @@ void DeleteFirst(benchmark::State &state)
 {
     Window w;
     const auto entries = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.fill(entries);
-        w.list.setSelectedRow(1);
-        state.ResumeTiming();
-        w.list.deleteSelected();
-        QApplication::processEvents();
-    }
+    timeAction(
+        state, w,
+        [&] {
+            w.fill(entries);
+            w.list.setSelectedRow(1);
+        },
+        [&] { w.list.deleteSelected(); });
 }
 
 void Clear(benchmark::State &state)
 {
     Window w;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.fill(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        w.list.clear();
-        QApplication::processEvents();
-    }
+    const auto entries = static_cast<int>(state.range(0));
+    timeAction(state, w, [&] { w.fill(entries); }, [&] { w.list.clear(); });
+}
+
+void Calculate(benchmark::State &state)
+{
+    Window w;
+    w.form.Edit3->setText(QStringLiteral("2000"));
+    w.fill(static_cast<int>(state.range(0)));
+    timeAction(state, w, [] {}, [&] { QMetaObject::invokeMethod(&w.form, "Button4Click", Qt::DirectConnection); });
 }
 
 BENCHMARK(Insert)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DeleteFirst)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Clear)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteFirst)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Clear)->Arg(1000)->Arg(100000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Calculate)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/UnitRating.h"
 
-#include "arith/rating.h"
+#include "arith/errors.h"
+#include "arith/fast_rating.h"
 #include "ui/form_layout.h"
 #include "ui/string_grid.h"
 
@@ -13,8 +14,8 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 TFormRating *FormRating = nullptr;
 
@@ -44,6 +45,19 @@ const QRect kGridGeometry{200, 64, 320, 273};
 
 // Standard choices of the result list; the list takes no free text.
 const char *const kResults[] = {"1", "1/2 - 1/2", "0"};
+
+std::u16string_view utf16(QStringView text)
+{
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// A rating text as CalculateNewRating converts it, with the same message.
+std::int32_t wholeNumber(QStringView text)
+{
+    if (const std::optional<std::int32_t> value = xadrelo::tryParseWholeNumber(utf16(text)))
+        return *value;
+    throw xadrelo::ConversionError(text.toString().toStdString());
+}
 
 template <typename T> T *child(QWidget *form, const char *name)
 {
@@ -158,20 +172,15 @@ void TFormRating::Button3Click()
 
 void TFormRating::Button4Click()
 {
-    const std::string player = Edit3->text().toStdString();
-    const std::vector<GameList::Entry> entries = gameList_->entries();
-    std::vector<std::string> texts;
-    texts.reserve(entries.size() * 2);
-    for (const GameList::Entry &entry : entries) {
-        texts.push_back(entry.rating.toStdString());
-        texts.push_back(entry.result.toStdString());
-    }
-    std::vector<xadrelo::GameText> games;
-    games.reserve(entries.size());
-    for (std::size_t i = 0; i < texts.size(); i += 2)
-        games.push_back({texts[i], texts[i + 1]});
-    // A failure leaves the result as it was; the error box reports it.
-    setResult(QString::fromStdString(xadrelo::CalculateNewRating(player, games)));
+    // The texts are read where they lie; only one that fails to convert is
+    // copied, into its message. The player's rating is converted first, then
+    // the games' in order, so the first bad text is the one reported. A
+    // failure leaves the result as it was; the error box reports it.
+    xadrelo::FastRatingCalculation calculation(wholeNumber(Edit3->text()));
+    for (int entry = 0, entries = gameList_->size(); entry < entries; ++entry)
+        calculation.addGame(wholeNumber(gameList_->rating(entry)),
+                            xadrelo::resultHalfPointsOf(utf16(gameList_->result(entry))));
+    setResult(QString::number(calculation.newRatingValue()));
 }
 
 void TFormRating::Button5Click()

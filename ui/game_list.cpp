@@ -26,13 +26,8 @@ void GameList::deleteSelected()
     const int rows = grid_.RowCount();
     if (rows <= 2 || selectedRow_ < 1 || selectedRow_ >= rows - 1)
         return;
-    const int removed = selectedRow_;
-    grid_.setRowCount(rows - 1);
-    // Move every later row up by one; the last copy brings the empty former
-    // entry row (now past the end) into the new last row.
-    for (int row = removed; row < rows - 1; ++row)
-        for (int column = 0; column < 3; ++column)
-            grid_.setCell(column, row, grid_.cell(column, row + 1));
+    // Every later row moves up one, the empty entry row with them.
+    grid_.removeRow(selectedRow_);
     // Leaving the index where it was would make the next delete remove
     // whichever entry has moved into it since; nothing is selected instead.
     selectedRow_ = 0;
@@ -41,11 +36,9 @@ void GameList::deleteSelected()
 
 void GameList::clear()
 {
-    for (int row = 1; row < grid_.RowCount(); ++row)
-        for (int column = 0; column < 3; ++column)
-            grid_.setCell(column, row, QString());
-    grid_.setRowCount(2);
+    grid_.resetRows(2);
 }
+
 
 std::vector<GameList::Entry> GameList::entries() const
 {

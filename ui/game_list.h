@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/string_grid.h"
+
 #include <QString>
 
 #include <vector>
-
-class StringGrid;
 
 // The games the player has entered, kept in a three-column grid whose cells
 // are their only storage: row 0 holds the titles, rows 1 to RowCount - 2 the
@@ -31,6 +31,10 @@ public:
     // Removes every entry.
     void clear();
     std::vector<Entry> entries() const;
+    // The number of entries, and the texts of entry 0, 1, ... read in place.
+    int size() const { return grid_.RowCount() - 2; }
+    QStringView rating(int entry) const { return grid_.text(1, entry + 1); }
+    QStringView result(int entry) const { return grid_.text(2, entry + 1); }
 
     // The row Delete acts on: follows the grid's selection reports. 0 (the
     // title row) means no entry is selected, as at start.

@@ -28,25 +28,109 @@ void StringGridModel::setRowCount(int rows)
     }
 }
 
-QString StringGridModel::cell(int column, int row) const
+std::size_t StringGridModel::recordUnits(std::uint64_t offset) const
 {
-    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
-    return at < cells_.size() ? cells_[at] : QString();
+    const char16_t *record = texts_.data() + offset;
+    std::size_t units = kLengthUnits * static_cast<std::size_t>(columns_);
+    for (int c = 0; c < columns_; ++c)
+        units += length(record, c);
+    return units;
+}
+
+void StringGridModel::compactIfWasteful()
+{
+    constexpr std::size_t kTolerated = std::size_t(1) << 20;
+    if (wasted_ < kTolerated || wasted_ < texts_.size() / 2)
+        return;
+    std::vector<char16_t> live;
+    live.reserve(texts_.size() - wasted_);
+    for (std::uint64_t &offset : rows_) {
+        if (offset == kUnwritten)
+            continue;
+        const std::size_t units = recordUnits(offset);
+        const auto begin = texts_.begin() + static_cast<std::ptrdiff_t>(offset);
+        offset = live.size();
+        live.insert(live.end(), begin, begin + static_cast<std::ptrdiff_t>(units));
+    }
+    texts_.swap(live);
+    wasted_ = 0;
 }
 
 void StringGridModel::setCell(int column, int row, const QString &text)
 {
-    const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
-    if (at >= cells_.size()) {
-        if (text.isEmpty())
-            return; // unwritten cells already read as empty
-        cells_.resize(std::max(at + 1, cells_.size() * 2));
+    const auto at = static_cast<std::size_t>(row);
+    const bool written = at < rows_.size() && rows_[at] != kUnwritten;
+    if (!written && text.isEmpty())
+        return; // unwritten cells already read as empty
+    if (at >= rows_.size())
+        rows_.resize(at + 1, kUnwritten);
+
+    // The row's new record, built before the buffer changes under the old one.
+    std::vector<char16_t> &record = scratch_;
+    record.clear();
+    for (int c = 0; c < columns_; ++c) {
+        const auto n = static_cast<std::size_t>(c == column ? text.size() : this->text(c, row).size());
+        record.push_back(static_cast<char16_t>(n & 0xFFFF));
+        record.push_back(static_cast<char16_t>(n >> 16));
     }
-    cells_[at] = text;
+    for (int c = 0; c < columns_; ++c) {
+        const QStringView t = c == column ? QStringView(text) : this->text(c, row);
+        record.insert(record.end(), t.utf16(), t.utf16() + t.size());
+    }
+
+    if (written) {
+        const std::size_t units = recordUnits(rows_[at]);
+        // The record written last (an entry being filled in) is rewritten in
+        // place; any other becomes waste.
+        if (rows_[at] + units == texts_.size())
+            texts_.resize(rows_[at]);
+        else
+            wasted_ += units;
+    }
+    rows_[at] = texts_.size();
+    texts_.insert(texts_.end(), record.begin(), record.end());
+    compactIfWasteful();
+
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, column, column);
     else if (row < rowCount_)
         emit dataChanged(index(row - 1, column), index(row - 1, column), {Qt::DisplayRole});
+}
+
+void StringGridModel::removeRow(int row)
+{
+    if (row < 1 || row >= rowCount_)
+        return;
+    beginRemoveRows({}, row - 1, row - 1);
+    // Moving the later rows up moves one number each.
+    const auto at = static_cast<std::size_t>(row);
+    if (at < rows_.size()) {
+        if (rows_[at] != kUnwritten)
+            wasted_ += recordUnits(rows_[at]);
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    compactIfWasteful();
+    --rowCount_;
+    endRemoveRows();
+}
+
+void StringGridModel::resetRows(int rows)
+{
+    beginResetModel();
+    // Only the titles are kept: the buffer of every other text is freed whole.
+    std::vector<char16_t> titles;
+    if (!rows_.empty() && rows_[0] != kUnwritten) {
+        const auto begin = texts_.begin() + static_cast<std::ptrdiff_t>(rows_[0]);
+        titles.assign(begin, begin + static_cast<std::ptrdiff_t>(recordUnits(rows_[0])));
+        rows_.assign(1, 0);
+    } else {
+        rows_.clear();
+    }
+    texts_.swap(titles);
+    rows_.shrink_to_fit();
+    wasted_ = 0;
+    rowCount_ = rows;
+    endResetModel();
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
@@ -63,7 +147,7 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return cell(index.column(), index.row() + 1);
+    return text(index.column(), index.row() + 1).toString();
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -131,9 +215,29 @@ void StringGrid::focusInEvent(QFocusEvent *event)
 void StringGrid::setRowCount(int rows)
 {
     model_.setRowCount(rows);
-    if (currentRow_ >= rows) {
+    keepCurrentWithinRows();
+}
+
+void StringGrid::removeRow(int row)
+{
+    model_.removeRow(row);
+    keepCurrentWithinRows();
+}
+
+void StringGrid::resetRows(int rows)
+{
+    model_.resetRows(rows);
+    // The reset forgot the view's current index and highlight: show them again.
+    if (currentRow_ >= 1 && currentRow_ < rows)
+        showCurrent(anchorColumn_, anchorRow_);
+    keepCurrentWithinRows();
+}
+
+void StringGrid::keepCurrentWithinRows()
+{
+    if (currentRow_ >= RowCount()) {
         currentRow_ = -1; // its row is gone: move into the new last row
-        moveCurrent(currentColumn_, rows - 1, false);
+        moveCurrent(currentColumn_, RowCount() - 1, false);
     }
 }
 

@@ -4,7 +4,9 @@
 #include "ui/game_list.h"
 #include "ui/string_grid.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -332,6 +334,53 @@ private slots:
         QCOMPARE(list_->SelectedRow(), 1);
         list_->deleteSelected(); // row 1 is now the empty entry row
         QCOMPARE(grid_->RowCount(), 2);
+        expectIntact();
+    }
+
+    void wholeListChangesAreAnnouncedOnce()
+    {
+        QAbstractItemModel *model = grid_->model();
+        // Checks every change the model announces against what it then reports.
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        insertAll({"A", "B", "C", "D"});
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        press(0, 2);
+        list_->deleteSelected();
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.front().at(1).toInt(), 1); // view row 1 is grid row 2
+        QCOMPARE(removed.front().at(2).toInt(), 1);
+        QCOMPARE(entries(), (QStringList{"A|2000|1", "C|2000|1", "D|2000|1"}));
+        list_->clear();
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(changed.size(), 0);
+        expectIntact();
+    }
+
+    void textsSurviveTheirStorageBeingCompacted()
+    {
+        // Long texts, so that deleting most entries wastes more than the
+        // storage tolerates and the live texts are moved.
+        const auto name = [](int i) { return QString(1000, QChar(u'a' + i % 26)) + QString::number(i); };
+        for (int i = 0; i < 3000; ++i)
+            list_->insert(name(i), QString::number(1000 + i), i % 2 ? "1" : "0");
+        grid_->setCell(2, 5, QString::fromUtf16(u"\u00bd")); // an earlier row rewritten
+        for (int i = 0; i < 2000; ++i) {
+            list_->setSelectedRow(2);
+            list_->deleteSelected();
+        }
+        QCOMPARE(list_->size(), 1000);
+        QCOMPARE(grid_->cell(0, 1), name(0));
+        QCOMPARE(grid_->cell(1, 1), QString("1000"));
+        for (int entry = 1; entry < 1000; ++entry) {
+            QCOMPARE(grid_->cell(0, entry + 1), name(entry + 2000));
+            QCOMPARE(list_->rating(entry).toString(), QString::number(3000 + entry));
+        }
+        grid_->setCell(1, 500, "2100");
+        QCOMPARE(grid_->cell(1, 500), QString("2100"));
+        QCOMPARE(grid_->cell(0, 500), name(2499));
         expectIntact();
     }
 
