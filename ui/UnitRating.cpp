@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <optional>
@@ -130,14 +129,19 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
 
 TFormRating::~TFormRating() = default;
 
-void TFormRating::showEvent(QShowEvent *event)
+void TFormRating::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    // Qt sends this before the window reaches the screen.
-    if (!event->spontaneous() && !shownOnce_) {
+    // The show handler runs before the window exists, so that the About
+    // dialog comes up alone and sooner, with no native window of ours made
+    // before it.
+    const bool first = visible && !shownOnce_;
+    if (first) {
         shownOnce_ = true;
         FormShow();
     }
+    QWidget::setVisible(visible);
+    if (first)
+        centreOnScreen(this); // again, now that the window exists its frame may be known
 }
 
 void TFormRating::FormShow()

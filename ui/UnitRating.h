@@ -32,8 +32,7 @@ public:
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
     StringGrid *StringGrid1;
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private slots:
     void FormShow();
