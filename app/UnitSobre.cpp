@@ -2,6 +2,7 @@
 
 #include "ui/form_layout.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -84,9 +85,20 @@ void TFormSobre::showEvent(QShowEvent *event)
     if (!placed_) {
         placed_ = true;
         centreOnScreen(this);
+        centreFrameWhenKnown(this);
     }
     QDialog::showEvent(event);
     activateWindow();
+}
+
+void TFormSobre::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A window manager may offer to minimise any window; this one is modal,
+    // and minimised it would leave nothing of the program on screen while
+    // everything waits for it. It comes straight back.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); }, Qt::QueuedConnection);
 }
 
 void TFormSobre::Button1Click()

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -42,5 +43,10 @@ void Application::showError(const QString &message)
     QMessageBox box(QMessageBox::Critical, titleFromExecutable(applicationFilePath()), messageForBox(message),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    QPointer<QWidget> active = activeWindow();
     box.exec();
+    // Hand the keyboard back: with no window manager nobody else does, and
+    // keys typed next would be lost.
+    if (active != nullptr)
+        active->activateWindow();
 }

@@ -5,12 +5,17 @@
 #include "ui/form_layout.h"
 #include "ui/string_grid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QStyledItemDelegate>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -58,6 +63,17 @@ std::int32_t wholeNumber(QStringView text)
     throw xadrelo::ConversionError(text.toString().toStdString());
 }
 
+// The result list's rows at the designed item height.
+class ResultItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kResultItemHeight};
+    }
+    static constexpr int kResultItemHeight = 13;
+};
+
 template <typename T> T *child(QWidget *form, const char *name)
 {
     return form->findChild<T *>(QString::fromLatin1(name));
@@ -97,6 +113,7 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     for (const char *result : kResults)
         ComboBox1->addItem(QString::fromLatin1(result));
     ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setItemDelegate(new ResultItemDelegate(ComboBox1));
 
     QPalette red = Label5->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -114,8 +131,10 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     QWidget *tabOrder[] = {Edit3, Edit1, Edit2, ComboBox1, Button1, Button2, Button3, Button4, Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    for (QPushButton *button : {Button1, Button2, Button3, Button4, Button5})
+    for (QPushButton *button : {Button1, Button2, Button3, Button4, Button5}) {
         button->setAutoDefault(false);
+        button->installEventFilter(this);
+    }
 
     // Queued, so that a handler's exception reaches the application's error
     // handler from the event loop, never through the button's own code.
@@ -129,6 +148,30 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
 
 TFormRating::~TFormRating() = default;
 
+bool TFormRating::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (button == nullptr)
+        return QWidget::eventFilter(watched, event);
+    // An access key clicks its button at once, on the inputs as they are,
+    // as a mouse click does; Qt would animate the press and click only when
+    // the animation ends, after keys typed meanwhile.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        button->click();
+        return true;
+    }
+    // Return and keypad Enter press the focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TFormRating::setVisible(bool visible)
 {
     // The show handler runs before the window exists, so that the About
@@ -140,8 +183,13 @@ void TFormRating::setVisible(bool visible)
         FormShow();
     }
     QWidget::setVisible(visible);
-    if (first)
-        centreOnScreen(this); // again, now that the window exists its frame may be known
+    if (first) {
+        // Again, now that the window exists its frame may be known; and once
+        // more when a window manager reports the frame after mapping.
+        centreOnScreen(this);
+        centreFrameWhenKnown(this);
+        activateWindow(); // with no window manager nobody else gives it the keyboard
+    }
 }
 
 void TFormRating::FormShow()
@@ -196,6 +244,12 @@ void TFormRating::showAbout()
 {
     if (about_ == nullptr)
         return;
+    // Opened from this window, the dialog belongs to it (at start there is
+    // no window of ours yet).
+    if (QWindow *window = windowHandle(); window != nullptr && isVisible()) {
+        about_->winId();
+        about_->windowHandle()->setTransientParent(window);
+    }
     about_->exec();
     // Take the keyboard back: without a window manager nobody else hands it
     // over when the dialog goes (at start the window is not even mapped yet;

@@ -34,6 +34,9 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void FormShow();
     void Button1Click(); // Insert

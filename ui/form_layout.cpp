@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -61,6 +62,41 @@ void centreOnScreen(QWidget *window)
     const QSize size = window->frameGeometry().size();
     window->move(screen.x() + std::max(0, (screen.width() - size.width()) / 2),
                  screen.y() + std::max(0, (screen.height() - size.height()) / 2));
+}
+
+namespace {
+
+class FrameCentring : public QObject {
+public:
+    explicit FrameCentring(QWidget *window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // No event says the frame became known; these come after the
+        // window manager has taken the window (it moves, paints or
+        // activates it), and the frame is looked up when asked for.
+        const QEvent::Type type = event->type();
+        const bool after = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint ||
+                           type == QEvent::WindowActivate || type == QEvent::ActivationChange;
+        if (watched == window_ && after && window_->frameGeometry().size() != window_->size()) {
+            centreOnScreen(window_);
+            deleteLater();
+            window_->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
+} // namespace
+
+void centreFrameWhenKnown(QWidget *window)
+{
+    if (window->frameGeometry().size() != window->size())
+        return; // known already, and used by centreOnScreen
+    new FrameCentring(window);
 }
 
 QFont pixelFont(const char *family, int pixels, QFont::StyleHint hint, bool bold)

@@ -33,6 +33,11 @@ void fitLabel(QLabel *label);
 // a whole number and never off the top-left edge.
 void centreOnScreen(QWidget *window);
 
+// Centres the window once more, frame included, the first time its frame
+// is known: a window manager reports it only after the window is mapped.
+// With none, the frame never differs from the window and nothing moves.
+void centreFrameWhenKnown(QWidget *window);
+
 // A font of the family at a size in pixels (designed at 96 dots per inch);
 // where the family is missing, the hint lets the platform pick a look-alike.
 QFont pixelFont(const char *family, int pixels, QFont::StyleHint hint, bool bold = false);

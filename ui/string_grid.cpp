@@ -4,8 +4,11 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <cmath>
 
 StringGridModel::StringGridModel(int columns, int rows, QObject *parent)
     : QAbstractTableModel(parent), columns_(columns), rowCount_(rows)
@@ -161,6 +164,49 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+namespace {
+
+// The grid's frame drawn again above its children. At a fractional scale
+// (1.25, 1.5) the viewport's size rounds up over the frame's right and
+// bottom lines, and the grid would show no right border.
+class FrameOverlay : public QWidget {
+public:
+    explicit FrameOverlay(QFrame *frame) : QWidget(frame), frame_(frame)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (ratio == std::floor(ratio))
+            return; // at whole scales nothing covers the frame
+        QStyleOptionFrame option;
+        option.initFrom(frame_);
+        option.rect = rect();
+        option.lineWidth = frame_->lineWidth();
+        option.midLineWidth = frame_->midLineWidth();
+        option.frameShape = frame_->frameShape();
+        if (frame_->frameShadow() == QFrame::Sunken)
+            option.state |= QStyle::State_Sunken;
+        else if (frame_->frameShadow() == QFrame::Raised)
+            option.state |= QStyle::State_Raised;
+        QPainter painter(this);
+        // Only the right and bottom edges, which are the ones covered.
+        const int edge = 2;
+        painter.setClipRegion(QRegion(width() - edge, 0, edge, height()) + QRegion(0, height() - edge, width(), edge));
+        frame_->style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, frame_);
+    }
+
+private:
+    QFrame *frame_;
+};
+
+} // namespace
+
 StringGrid::StringGrid(int columns, const std::vector<int> &columnWidths, QWidget *parent)
     : QTableView(parent), model_(columns, 2, this)
 {
@@ -193,8 +239,9 @@ StringGrid::StringGrid(int columns, const std::vector<int> &columnWidths, QWidge
 
     // A press on the title row focuses the grid, like a press anywhere else.
     titles->viewport()->installEventFilter(this);
-
-    showCurrent(currentColumn_, currentRow_);
+    frameOverlay_ = new FrameOverlay(this);
+    // The current cell is not drawn until a selection has been reported: a
+    // row that looked selected would not be the one a command acts on.
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)
@@ -202,6 +249,13 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress)
         setFocus(Qt::MouseFocusReason);
     return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    frameOverlay_->setGeometry(rect());
+    frameOverlay_->raise();
 }
 
 void StringGrid::focusInEvent(QFocusEvent *event)
@@ -228,7 +282,7 @@ void StringGrid::resetRows(int rows)
 {
     model_.resetRows(rows);
     // The reset forgot the view's current index and highlight: show them again.
-    if (currentRow_ >= 1 && currentRow_ < rows)
+    if (drawn_ && currentRow_ >= 1 && currentRow_ < rows)
         showCurrent(anchorColumn_, anchorRow_);
     keepCurrentWithinRows();
 }
@@ -251,6 +305,7 @@ void StringGrid::setColumnText(int column, const QString &text)
 
 void StringGrid::clearCurrentCell()
 {
+    drawn_ = false;
     currentRow_ = -1;
     anchorRow_ = -1;
     selectionModel()->clear();
@@ -274,6 +329,7 @@ bool StringGrid::moveCurrent(int column, int row, bool extendSelection)
         return false;
     currentColumn_ = column;
     currentRow_ = row;
+    drawn_ = true;
     if (!extendSelection || anchorRow_ < 1) {
         anchorColumn_ = column;
         anchorRow_ = row;

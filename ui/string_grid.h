@@ -122,6 +122,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -138,4 +139,6 @@ private:
     int anchorColumn_ = 0; // the fixed end of a range selection
     int anchorRow_ = 1;
     bool dragging_ = false;
+    QWidget *frameOverlay_ = nullptr;
+    bool drawn_ = false; // the current cell is highlighted: a selection has been reported since start or clearing
 };

@@ -27,6 +27,7 @@ struct Modal {
     bool modal = false;
     bool ratingWindowOnScreen = false;
     QString firstTitle; // the game list's first column title at that moment
+    bool belongsToRatingWindow = false; // transient for it
 };
 
 // Answers every modal window that comes up (the About dialog with OK, an
@@ -60,6 +61,8 @@ private:
         m.modal = QApplication::activeModalWidget() == modal;
         m.ratingWindowOnScreen = FormRating->windowHandle() != nullptr && FormRating->windowHandle()->isVisible();
         m.firstTitle = FormRating->StringGrid1->cell(0, 0);
+        m.belongsToRatingWindow = modal->windowHandle() != nullptr && FormRating->windowHandle() != nullptr &&
+                                  modal->windowHandle()->transientParent() == FormRating->windowHandle();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m.kind = "error";
             m.text = box->text();

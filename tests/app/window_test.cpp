@@ -8,6 +8,7 @@
 #include "ui/UnitRating.h"
 #include "ui/string_grid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -41,8 +43,7 @@ private:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    // A button's access key clicks it the way a press looks: after a short
-    // animation.
+    // A button's access key, and the handler it queues.
     void accessKey(Qt::Key key)
     {
         form_->activateWindow();
@@ -108,6 +109,10 @@ private slots:
         QVERIFY(!about.ratingWindowOnScreen);
         QCOMPARE(about.firstTitle, QString()); // titles come after the dialog
         QCOMPARE(about.position, about.centred);
+        QVERIFY(!about.belongsToRatingWindow); // there is none yet
+        // A fixed dialog: no minimise or maximise for a window manager to offer.
+        QVERIFY(!(FormSobre->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(FormSobre->minimumSize(), FormSobre->maximumSize());
         const QRect screen = form_->screen()->geometry();
 
         QCOMPARE(form_->windowTitle(), QString("Xadrelo"));
@@ -120,6 +125,11 @@ private slots:
         QCOMPARE(form_->Label6->text(), QString());
         QCOMPARE(form_->ComboBox1->currentText(), QString());
         QVERIFY(form_->Edit3->hasFocus());
+        // The grid has a current cell, but draws none until a selection is reported.
+        QCOMPARE(form_->StringGrid1->currentRow(), 1);
+        QVERIFY(form_->StringGrid1->selectionModel()->selectedIndexes().isEmpty());
+        QVERIFY(!form_->StringGrid1->selectionModel()->currentIndex().isValid());
+        QCOMPARE(form_->gameList().SelectedRow(), 0);
     }
 
     void controlsSitWhereDesigned()
@@ -200,6 +210,66 @@ private slots:
         form_->Button1->setFocus();
         QTest::keyClick(form_, Qt::Key(key), Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    }
+
+    void accessKeysActOnTheInputsAsTheyAreWhenPressed()
+    {
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        QTest::keyClick(form_, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClicks(form_->Edit1, "Ana");
+        QTest::keyClick(form_, Qt::Key_I, Qt::AltModifier);
+        QCoreApplication::processEvents(); // one pass of the loop, as between two typed keys
+        QTest::keyClicks(form_->Edit1, "Bia");
+        settle();
+        QCOMPARE(entries(), (QStringList{"Ana||"}));
+        QCOMPARE(form_->Edit1->text(), QString("Bia"));
+    }
+
+    void enterPressesTheFocusedButtonOnly()
+    {
+        form_->Edit1->setText("Ana");
+        form_->Button1->setFocus();
+        QTest::keyClick(form_->Button1, Qt::Key_Return);
+        settle();
+        form_->Edit1->setText("Bia");
+        QTest::keyClick(form_->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+        settle();
+        QCOMPARE(entries(), (QStringList{"Ana||", "Bia||"}));
+        form_->Edit1->setText("Cid");
+        for (QWidget *elsewhere : std::initializer_list<QWidget *>{form_->Edit1, form_->Edit3, form_->StringGrid1}) {
+            elsewhere->setFocus();
+            QTest::keyClick(elsewhere, Qt::Key_Return);
+            QTest::keyClick(elsewhere, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        settle();
+        QCOMPARE(entries().size(), 2);
+        QCOMPARE(modals_->seen.size(), 1); // no Calculate or About either
+    }
+
+    void resultListRowsHaveTheDesignedHeight()
+    {
+        QCOMPARE(form_->ComboBox1->view()->sizeHintForRow(0), 13);
+        QCOMPARE(form_->ComboBox1->view()->sizeHintForRow(2), 13);
+    }
+
+    // Also run at the scale factors 1.25, 1.5 and 2 (see CMakeLists.txt).
+    void gridFrameIsWholeAtEveryScale()
+    {
+        const QImage image = form_->StringGrid1->grab().toImage();
+        const int middle = image.height() / 2;
+        const QColor line = image.pixelColor(0, middle); // the left border
+        QVERIFY(line != image.pixelColor(image.width() / 2, middle));
+        // The right and bottom borders lie within the last device pixels,
+        // where rounding may put them.
+        const int reach = static_cast<int>(std::ceil(image.devicePixelRatio())) + 1;
+        bool right = false, bottom = false;
+        for (int i = 1; i <= reach; ++i) {
+            right = right || image.pixelColor(image.width() - i, middle) == line;
+            bottom = bottom || image.pixelColor(image.width() / 2, image.height() - i) == line;
+        }
+        QVERIFY(right);
+        QVERIFY(bottom);
     }
 
     void calculatesThroughButtonAndAccessKey()
@@ -311,10 +381,19 @@ private slots:
         QCOMPARE(modals_->seen.size(), 2);
         QCOMPARE(modals_->seen[1].kind, QString("about"));
         QCOMPARE(modals_->seen[1].position, first);
+        QVERIFY(modals_->seen[1].belongsToRatingWindow);
         FormSobre->move(first + QPoint(40, -30));
         accessKey(Qt::Key_S);
         QCOMPARE(modals_->seen.size(), 3);
         QCOMPARE(modals_->seen[2].position, first + QPoint(40, -30));
+    }
+
+    void aboutComesBackWhenMinimised()
+    {
+        FormSobre->show();
+        FormSobre->setWindowState(FormSobre->windowState() | Qt::WindowMinimized);
+        settle();
+        QVERIFY(!(FormSobre->windowState() & Qt::WindowMinimized));
     }
 
     void aboutCloseBoxActsLikeOk()
