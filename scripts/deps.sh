@@ -15,7 +15,7 @@ packages=(
     # fonts the window asks for: a sans serif and a Courier-like mono
     fontconfig fonts-dejavu-core fonts-urw-base35
     # the end-to-end test in a real X server
-    xvfb xdotool openbox
+    xvfb xdotool openbox x11-utils
     # benchmarks: peak memory
     time
 )
