@@ -172,7 +172,7 @@ TEST(FastRatingVsRating, RandomEventsAgreeInEveryFigureAndError)
     const std::int64_t events = eventCount();
     for (std::int64_t event = 0; event < events; ++event) {
         const bool extremePlayer = maker.below(20) == 0;
-        const std::int64_t around = extremePlayer ? static_cast<std::int32_t>(maker.below(UINT32_MAX)) + INT32_MIN
+        const std::int64_t around = extremePlayer ? static_cast<std::int64_t>(maker.below(UINT32_MAX)) + INT32_MIN
                                                   : 800 + maker.below(2200);
         const std::string player = maker.ratingText(around, true);
         const std::size_t n = maker.gameCount();
