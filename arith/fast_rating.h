@@ -127,14 +127,13 @@ private:
     }
 
     // Rounds a whole number to 40 significant bits as a six-byte store does:
-    // by the first dropped bit alone. Without branches: whether P * n needs
-    // rounding depends on the scores a batch meets, in no order.
+    // by the first dropped bit alone.
     static std::uint64_t roundTo40Bits(std::uint64_t value)
     {
-        const int width = std::bit_width(value | 1); // the same for 0, without a test for it
-        const int dropped = width > 40 ? width - 40 : 0;
-        // (value << 1) >> dropped has the first dropped bit lowest, and is even when nothing is dropped.
-        const std::uint64_t kept = (value >> dropped) + (((value << 1) >> dropped) & 1);
+        if ((value >> 40) == 0)
+            return value; // 40 bits already, as on most one-game lines
+        const int dropped = std::bit_width(value) - 40;
+        const std::uint64_t kept = (value >> dropped) + ((value >> (dropped - 1)) & 1);
         return kept << dropped; // 2^width when kept carries to 2^40: below 2^64 for fewer than 2^24 games
     }
 

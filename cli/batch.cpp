@@ -243,14 +243,16 @@ namespace {
 [[gnu::always_inline]] inline std::optional<std::int32_t> ratingField(const char *&p, const char *end)
 {
     const char *const start = p;
-    std::uint64_t value = 0;
-    for (; p != end; ++p) {
+    // Nine digits cannot pass INT32_MAX; a longer field takes the full conversion.
+    const char *const stop = end - p > 9 ? p + 9 : end;
+    std::uint32_t value = 0;
+    for (; p != stop; ++p) {
         const std::uint32_t digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) - '0';
-        if (digit > 9 || value > INT32_MAX / 10)
+        if (digit > 9)
             break;
         value = value * 10 + digit;
     }
-    if (p != start && (p == end || *p == '\t') && value <= INT32_MAX)
+    if (p != start && (p == end || *p == '\t'))
         return static_cast<std::int32_t>(value);
     const void *tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
     p = tab != nullptr ? static_cast<const char *>(tab) : end;
