@@ -237,10 +237,12 @@ private slots:
         settle();
         QCOMPARE(entries(), (QStringList{"Ana||", "Bia||"}));
         form_->Edit1->setText("Cid");
-        for (QWidget *elsewhere : std::initializer_list<QWidget *>{form_->Edit1, form_->Edit3, form_->StringGrid1}) {
-            elsewhere->setFocus();
-            QTest::keyClick(elsewhere, Qt::Key_Return);
-            QTest::keyClick(elsewhere, Qt::Key_Enter, Qt::KeypadModifier);
+        const auto elsewhere = {static_cast<QWidget *>(form_->Edit1), static_cast<QWidget *>(form_->Edit3),
+                                static_cast<QWidget *>(form_->ComboBox1), static_cast<QWidget *>(form_->StringGrid1)};
+        for (QWidget *widget : elsewhere) {
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return);
+            QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
         }
         settle();
         QCOMPARE(entries().size(), 2);
