@@ -2,7 +2,6 @@
 
 #include "arith/errors.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -64,10 +63,15 @@ Extended scaled(bool negative, std::uint64_t magnitude, int fractionBits)
 
 const FastRatingCalculation::UnitRows FastRatingCalculation::kExpectationUnits = expectationUnits(kExpectationScores);
 
+SixByteReal FastRatingCalculation::exactPoints() const
+{
+    return SixByteReal::store(scaled(false, halfPoints_, 1));
+}
+
 void FastRatingCalculation::addPastExactRange(int halfPoints)
 {
     if (!pastExactRange_) {
-        points_ = SixByteReal::store(scaled(false, halfPoints_, 1));
+        points_ = exactPoints();
         pastExactRange_ = true;
     }
     const SixByteReal score = halfPoints == 0   ? SixByteReal{}
@@ -78,7 +82,7 @@ void FastRatingCalculation::addPastExactRange(int halfPoints)
 
 RatingCalculation FastRatingCalculation::reference() const
 {
-    const SixByteReal points = pastExactRange_ ? points_ : SixByteReal::store(scaled(false, halfPoints_, 1));
+    const SixByteReal points = pastExactRange_ ? points_ : exactPoints();
     return RatingCalculation(playerRating_, points, ratingSum_, games_);
 }
 
@@ -96,11 +100,11 @@ RatingFigures FastRatingCalculation::finish() const
     f.playerRating = playerRating_;
     f.k = KFactor(playerRating_);
     f.games = games_;
-    f.points = SixByteReal::store(scaled(false, halfPoints_, 1));
+    f.points = exactPoints();
     f.ratingSum = ratingSum_;
     f.averageOpponent = e.averageOpponent;
     f.difference = e.difference;
-    f.expectedPerGame = kExpectationScores[e.higher][static_cast<std::size_t>(std::min(e.difference, kLastBandStart))];
+    f.expectedPerGame = kExpectationScores[e.higher][e.band];
     f.expectedTotal = SixByteReal::store(scaled(false, e.expectedTotal, kUnitBits));
     f.unrounded = e.unrounded < 0 ? scaled(true, 0 - static_cast<std::uint64_t>(e.unrounded), kUnitBits)
                                   : scaled(false, static_cast<std::uint64_t>(e.unrounded), kUnitBits);

@@ -78,6 +78,7 @@ private:
         std::int32_t averageOpponent;
         std::int64_t difference;
         bool higher;                 // the player above the average
+        std::size_t band;            // the difference, or the last band's start beyond it
         std::uint64_t expectedTotal; // units
         std::int64_t unrounded;      // units
         std::int64_t newRating;
@@ -107,8 +108,8 @@ private:
         const std::int64_t signedDifference = player - average;
         out.higher = signedDifference > 0;
         out.difference = signedDifference < 0 ? -signedDifference : signedDifference;
-        const auto band = static_cast<std::size_t>(out.difference < kLastBandStart ? out.difference : kLastBandStart);
-        out.expectedTotal = roundTo40Bits(kExpectationUnits[out.higher][band] * static_cast<std::uint64_t>(games_));
+        out.band = static_cast<std::size_t>(out.difference < kLastBandStart ? out.difference : kLastBandStart);
+        out.expectedTotal = roundTo40Bits(kExpectationUnits[out.higher][out.band] * static_cast<std::uint64_t>(games_));
 
         // Every later step in 64-bit integers of units; a step that would not
         // fit is one the extended arithmetic might round, and goes to the
@@ -138,6 +139,8 @@ private:
     }
 
     void addPastExactRange(int halfPoints);
+    // W while it is still an exact count of half points.
+    SixByteReal exactPoints() const;
     RatingCalculation reference() const;
     std::int64_t referenceNewRating() const;
 
