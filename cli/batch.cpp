@@ -195,7 +195,88 @@ void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &op
     }
 }
 
+// The performance and first rating of a line's fields.
+void answerByPerformance(std::string_view line, std::size_t tab, bool explain, std::string &out)
+{
+    PerformanceFields fields;
+    std::optional<std::string> error = fields.player(line.substr(0, tab));
+    if (!error)
+        forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
+            error = fields.game(rating, result);
+            return !error;
+        });
+    if (error)
+        out += "error: " + *error;
+    else
+        out += fields.answer(explain);
+}
+
+std::string hundredthsText(std::int64_t hundredths)
+{
+    return std::to_string(hundredths / 100) + "." + (hundredths % 100 < 10 ? "0" : "") +
+           std::to_string(hundredths % 100);
+}
+
+std::string optionalNumberText(const std::optional<std::int64_t> &value)
+{
+    return value ? wholeNumberText(*value) : "";
+}
+
 } // namespace
+
+std::optional<std::string> PerformanceFields::player(std::string_view rating)
+{
+    if (rating.empty())
+        return std::nullopt;
+    if (!tryParseWholeNumber(rating))
+        return conversionFailure(rating);
+    calculation_ = PerformanceCalculation(true);
+    return std::nullopt;
+}
+
+std::optional<std::string> PerformanceFields::game(std::string_view rating, std::string_view result)
+{
+    const std::optional<std::int32_t> opponent = rating.empty() ? std::nullopt : tryParseWholeNumber(rating);
+    if (!rating.empty() && !opponent)
+        return conversionFailure(rating);
+    const std::optional<GameOutcome> outcome = outcomeOfText(result);
+    if (!outcome)
+        return invalidResultFailure(result);
+    if (countOf(*outcome, opponent.has_value()) == GameCount::Counts)
+        calculation_.addGame(*opponent, halvesOf(*outcome));
+    return std::nullopt;
+}
+
+std::string PerformanceFields::answer(bool explain) const
+{
+    const PerformanceFigures f = calculation_.finish();
+    std::string text = optionalNumberText(f.performance) + '\t' + optionalNumberText(f.firstRating) + '\t' +
+                       firstRatingNoteText(f.note);
+    if (explain)
+        text += '\n' + explainPerformance(f);
+    return text;
+}
+
+std::string explainPerformance(const PerformanceFigures &f)
+{
+    std::string text = "  n " + std::to_string(f.games) + "\n  pontos " + scoreText(f.halves);
+    if (f.performance) {
+        text += "\n  soma dos ratings " + std::to_string(f.ratingSum);
+        text += "\n  Ra " + wholeNumberText(*f.averageOpponent);
+        text += "\n  p " + hundredthsText(*f.percent);
+        text += "\n  dp " + wholeNumberText(*f.dp);
+        text += "\n  Rp " + wholeNumberText(*f.performance);
+    }
+    if (f.hypotheticalGamesAdded) {
+        text += "\n  com dois empates contra 1800: n " + std::to_string(f.firstRatingGames) + ", pontos " +
+                scoreText(f.firstRatingHalves) + ", soma dos ratings " + std::to_string(f.firstRatingSum);
+        text += "\n  Ra' " + std::to_string(f.firstRatingSum) + " / " + std::to_string(f.firstRatingGames);
+        text += "\n  p' " + hundredthsText(f.firstRatingPercent);
+        text += "\n  dp' " + wholeNumberText(f.firstRatingDp);
+        text += "\n  Ru antes dos limites " + wholeNumberText(f.firstRatingUnlimited);
+    }
+    return text;
+}
 
 std::string explainFideGame(std::int64_t number, const FideGameFigures &g)
 {
@@ -228,7 +309,9 @@ void answerBatchLine(std::string_view line, const BatchOptions &options, std::st
         return;
     }
     const std::size_t tab = line.find('\t');
-    if (options.fide)
+    if (options.performance)
+        answerByPerformance(line, tab, options.explain, out);
+    else if (options.fide)
         answerByFide(line, tab, options, out);
     else
         answerByAverage(line, tab, options.explain, out);
@@ -310,9 +393,9 @@ private:
     std::size_t used_ = 0;
 };
 
-// The digits of a whole number and a newline, written at w, at most 21
-// bytes; returns their end.
-char *writeWholeNumberLine(char *w, std::int64_t value)
+// The digits of a whole number, written at w, at most 20 bytes; returns
+// their end.
+char *writeWholeNumber(char *w, std::int64_t value)
 {
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -320,8 +403,7 @@ char *writeWholeNumberLine(char *w, std::int64_t value)
     if (value >= 1000 && value <= 9999) { // most ratings: two pairs, no loop
         std::memcpy(w, kPairs + 2 * (value / 100), 2);
         std::memcpy(w + 2, kPairs + 2 * (value % 100), 2);
-        w[4] = '\n';
-        return w + 5;
+        return w + 4;
     }
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (value < 0)
@@ -342,6 +424,13 @@ char *writeWholeNumberLine(char *w, std::int64_t value)
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
+    return end;
+}
+
+// The same and a newline, at most 21 bytes.
+char *writeWholeNumberLine(char *w, std::int64_t value)
+{
+    char *const end = writeWholeNumber(w, value);
     *end = '\n';
     return end + 1;
 }
@@ -401,6 +490,88 @@ void answerAverageInOnePass(std::string_view line, AnswerBlock &out, std::string
     out.put(message);
 }
 
+// answerBatchLine with --performance and without explain, in one pass over
+// the line as answerAverageInOnePass does.
+void answerPerformanceInOnePass(std::string_view line, AnswerBlock &out, std::string &message)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    std::string_view bad;
+    bool failed = false;
+    bool badResult = false;
+    const auto fail = [&](const char *start, bool result) {
+        failed = true;
+        badResult = result;
+        bad = std::string_view(start, static_cast<std::size_t>(p - start));
+    };
+    // An empty rating field is a player or opponent without a rating.
+    const auto rated = [&] { return p != end && *p != '\t'; };
+
+    const bool playerRated = rated();
+    if (playerRated && !ratingField(p, end))
+        fail(line.data(), false);
+    PerformanceCalculation calculation(playerRated);
+    std::int64_t tabs = 0;
+    while (p != end && !failed) {
+        ++p; // the TAB before a game's rating
+        ++tabs;
+        const char *const start = p;
+        std::optional<std::int32_t> opponent;
+        if (rated()) {
+            opponent = ratingField(p, end);
+            if (!opponent) {
+                fail(start, false);
+                break;
+            }
+        }
+        if (p == end)
+            break; // a rating without its result: the count of TABs is odd
+        ++p;
+        ++tabs;
+        const char *const resultStart = p;
+        const void *tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+        p = tab != nullptr ? static_cast<const char *>(tab) : end;
+        const std::optional<GameOutcome> outcome =
+            outcomeOfText(std::string_view(resultStart, static_cast<std::size_t>(p - resultStart)));
+        if (!outcome) {
+            fail(resultStart, true);
+            break;
+        }
+        if (countOf(*outcome, opponent.has_value()) == GameCount::Counts)
+            calculation.addGame(*opponent, halvesOf(*outcome));
+    }
+    if (failed)
+        tabs += std::count(p, end, '\t');
+
+    if (!failed && tabs % 2 == 0) {
+        const PerformanceFigures f = calculation.finish();
+        const std::string_view note = firstRatingNoteText(f.note);
+        char *w = out.room(64);
+        if (f.performance)
+            w = writeWholeNumber(w, *f.performance);
+        *w++ = '\t';
+        if (f.firstRating)
+            w = writeWholeNumber(w, *f.firstRating);
+        *w++ = '\t';
+        std::memcpy(w, note.data(), note.size());
+        w += note.size();
+        *w++ = '\n';
+        out.commit(w);
+        return;
+    }
+    message = "error: ";
+    if (tabs % 2 != 0)
+        message += "número ímpar de campos de partida";
+    else if (badResult)
+        message += invalidResultFailure(bad);
+    else
+        message += conversionFailure(bad);
+    message += '\n';
+    out.put(message);
+}
+
 } // namespace
 
 void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit)
@@ -412,7 +583,9 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
     std::int64_t answered = 0;
     const bool onePass = !options.explain && !options.fide;
     const auto answer = [&](std::string_view line) {
-        if (onePass) {
+        if (onePass && options.performance) {
+            answerPerformanceInOnePass(line, out, text);
+        } else if (onePass) {
             answerAverageInOnePass(line, out, text);
         } else {
             text.clear();

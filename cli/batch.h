@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arith/fide_rating.h"
+#include "arith/performance.h"
 #include "arith/rating.h"
 
 #include <cstddef>
@@ -28,13 +29,33 @@ std::string conversionFailure(std::string_view text);
 // The same for a result text FIDE's rule refuses.
 std::string invalidResultFailure(std::string_view text);
 
-// How a batch answers: by our method, or by FIDE's current rule with an
-// optional K for every player.
+// How a batch answers: by our method, by FIDE's current rule with an
+// optional K for every player, or with the performance and first rating.
 struct BatchOptions {
     bool explain = false;
     bool fide = false;
     std::optional<std::int32_t> givenK;
+    bool performance = false;
 };
+
+// The fields of a performance question, read one at a time: an empty rating
+// is an unrated player or opponent, and a game against an unrated opponent
+// or a forfeit ("+", "-") is read but does not count. Each read returns the
+// message for a bad field, or nullopt.
+class PerformanceFields {
+public:
+    std::optional<std::string> player(std::string_view rating);
+    std::optional<std::string> game(std::string_view rating, std::string_view result);
+    // "Rp<TAB>Ru<TAB>note", each empty when absent; with explain, the
+    // figures follow, one per line.
+    std::string answer(bool explain) const;
+
+private:
+    PerformanceCalculation calculation_{false};
+};
+
+// The figures of a performance, one per line, each indented by two spaces.
+std::string explainPerformance(const PerformanceFigures &figures);
 
 // The figures of a calculation by FIDE's rule, one per line, each indented by
 // two spaces: every game, then n, K and why, the sums and the new rating.

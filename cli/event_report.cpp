@@ -4,34 +4,10 @@
 #include "arith/rating.h"
 #include "cli/batch.h"
 
-#include <cstdlib>
-#include <optional>
-#include <vector>
 
 namespace xadrelo::cli {
 
 namespace {
-
-// One game that counts for rating: a win, draw or loss against a rated
-// opponent.
-struct CountedGame {
-    std::int32_t opponentRating;
-    int halves;
-};
-
-std::vector<CountedGame> countedGames(const trf::Event &event, const trf::Player &player)
-{
-    std::vector<CountedGame> games;
-    for (const trf::Round &round : player.rounds) {
-        const int halves = round.result == '1' ? 2 : round.result == '=' ? 1 : round.result == '0' ? 0 : -1;
-        if (halves < 0 || round.opponent == 0)
-            continue; // forfeits, unrated games, byes and rounds not played
-        const std::int32_t rating = event.player(round.opponent)->rating;
-        if (rating != 0) // an unrated opponent's 0 would wreck the average
-            games.push_back({rating, halves});
-    }
-    return games;
-}
 
 std::string playerColumns(const trf::Player &player)
 {
@@ -44,6 +20,21 @@ std::string pointsText(std::int64_t halves)
     return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
 }
 
+std::string optionalNumber(const std::optional<std::int64_t> &value)
+{
+    return value ? wholeNumberText(*value) : "";
+}
+
+// The columns both reports end with: the performance rating, the first
+// rating and why there is none or why it was cut.
+std::string performanceColumns(const PerformanceFigures &f)
+{
+    return '\t' + optionalNumber(f.performance) + '\t' + optionalNumber(f.firstRating) + '\t' +
+           firstRatingNoteText(f.note) + '\n';
+}
+
+constexpr std::string_view kPerformanceTitles = "\tdesempenho\trating inicial\tobservação\n";
+
 } // namespace
 
 std::string tsvField(std::string_view text)
@@ -55,64 +46,53 @@ std::string tsvField(std::string_view text)
     return field;
 }
 
-std::string ratingReport(const trf::Event &event, bool explain)
+std::string ratingReport(const event::EventRatings &ratings, bool explain)
 {
-    std::string out = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n";
-    std::vector<std::string> ratingTexts;
-    std::vector<GameText> games;
-    for (const trf::Player &player : event.players) {
-        const std::vector<CountedGame> counted = countedGames(event, player);
-        std::int64_t halves = 0;
-        ratingTexts.clear();
-        for (const CountedGame &game : counted) {
-            ratingTexts.push_back(std::to_string(game.opponentRating));
-            halves += game.halves;
-        }
-        out += playerColumns(player) + std::to_string(counted.size()) + '\t' + pointsText(halves) + '\t';
-        if (player.rating == 0 || counted.empty()) {
-            out += "\t\n";
+    std::string out = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação";
+    out += kPerformanceTitles;
+    const trf::Event &event = ratings.event();
+    for (std::size_t i = 0; i < event.players.size(); ++i) {
+        const trf::Player &player = event.players[i];
+        const event::PlayerFigures &p = ratings.figures(i);
+        out += playerColumns(player) + std::to_string(p.counted.size()) + '\t' + pointsText(p.halves) + '\t';
+        if (!p.average) {
+            out += '\t' + performanceColumns(p.performance);
             continue;
         }
-        // The calculation reads texts, as the window gives them.
-        static constexpr std::string_view kResultTexts[] = {"0", "1/2 - 1/2", "1"};
-        games.clear();
-        for (std::size_t i = 0; i < counted.size(); ++i)
-            games.push_back({ratingTexts[i], kResultTexts[counted[i].halves]});
-        const RatingFigures figures = calculateRating(std::to_string(player.rating), games);
-        const std::int64_t newRating = figures.newRatingValue();
+        const std::int64_t newRating = p.average->newRatingValue();
         const std::int64_t change = newRating - player.rating;
-        out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) + '\n';
+        out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) +
+               performanceColumns(p.performance);
         if (explain)
-            out += explainFigures(figures) + '\n';
+            out += explainFigures(*p.average) + '\n';
     }
     return out;
 }
 
-std::string fideReport(const trf::Event &event, bool explain, std::optional<std::int32_t> givenK)
+std::string fideReport(const event::EventRatings &ratings, bool explain)
 {
-    std::string out = "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação\n";
-    const std::optional<int> eventYear = event.year();
-    for (const trf::Player &player : event.players) {
-        const std::optional<int> birthYear = player.birthYear();
-        const bool junior = eventYear && birthYear && std::abs(*eventYear - *birthYear) <= 18;
-        FideCalculation calculation(player.rating, junior, givenK);
-        std::string gameLines;
-        for (const CountedGame &game : countedGames(event, player)) {
-            const FideGameFigures figures = calculation.addGame(game.opponentRating, game.halves);
-            if (explain)
-                gameLines += explainFideGame(calculation.games(), figures) + '\n';
-        }
-        out += playerColumns(player) + (player.rating ? std::to_string(calculation.k()) : "") + '\t' +
-               std::to_string(calculation.games()) + '\t';
-        if (player.rating == 0 || calculation.games() == 0) {
-            out += pointsText(calculation.points()) + "\t\t\n";
+    std::string out = "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação";
+    out += kPerformanceTitles;
+    const trf::Event &event = ratings.event();
+    for (std::size_t i = 0; i < event.players.size(); ++i) {
+        const trf::Player &player = event.players[i];
+        const event::PlayerFigures &p = ratings.figures(i);
+        out += playerColumns(player) + (player.rating ? std::to_string(p.fideK) : "") + '\t' +
+               std::to_string(p.counted.size()) + '\t' + pointsText(p.halves) + '\t';
+        if (!p.fide) {
+            out += '\t' + performanceColumns(p.performance);
             continue;
         }
-        const FideFigures figures = calculation.finish();
-        out += pointsText(figures.halves) + '\t' + wholeNumberText(figures.newRating) + '\t' +
-               signedHundredthsText(figures.change) + '\n';
-        if (explain)
-            out += explainFideFigures(figures, gameLines) + '\n';
+        out += wholeNumberText(p.fide->newRating) + '\t' + signedHundredthsText(p.fide->change) +
+               performanceColumns(p.performance);
+        if (explain) {
+            std::string gameLines;
+            std::int64_t number = 0;
+            for (const event::RoundFigures &round : p.rounds)
+                if (round.fide)
+                    gameLines += explainFideGame(++number, *round.fide) + '\n';
+            out += explainFideFigures(*p.fide, gameLines) + '\n';
+        }
     }
     return out;
 }

@@ -31,7 +31,8 @@ using xadrelo::cli::systemFault;
 
 constexpr const char *kUsage = "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
                                "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
-                               "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n";
+                               "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n"
+                               "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n";
 
 constexpr const char *kHelp =
     "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
@@ -74,6 +75,19 @@ constexpr const char *kHelp =
     "      qualquer outro é um erro. Com --trf, as colunas são número inicial, nome,\n"
     "      rating anterior, K, partidas e pontos contados, novo rating e variação\n"
     "      com duas casas.\n"
+    "\n"
+    "  --performance\n"
+    "      Em vez do novo rating, o desempenho (Rp) e o rating inicial (Ru) pelas\n"
+    "      regras da FIDE, com argumentos ou --batch, nos mesmos campos. Um rating\n"
+    "      vazio é um jogador ou adversário sem rating. Resultados: os de --fide, e\n"
+    "      \"+\" e \"-\" (W.O.). Contam só as partidas jogadas contra adversário com\n"
+    "      rating. Rp = Ra + dp(p): Ra a média dos ratings dos adversários\n"
+    "      arredondada (meio para cima), p os pontos por partida arredondados ao\n"
+    "      centésimo (0,005 para cima), dp da tabela 8.1.1. Ru, só para jogador sem\n"
+    "      rating: com dois empates contra adversários de 1800, a média mais dp(p),\n"
+    "      arredondada; no máximo 2200. Sem Ru com zero pontos, menos de 5 partidas\n"
+    "      ou abaixo de 1400. Escreve Rp, Ru e a observação, separados por TAB.\n"
+    "      Com --trf, as três últimas colunas dão os mesmos valores.\n"
     "\n"
     "Opções:\n"
     "  --k K       com --fide, o K de todos os jogadores (o limite de 700 ainda\n"
@@ -164,6 +178,19 @@ int runSingleFide(const std::vector<std::string_view> &arguments, const xadrelo:
     return 0;
 }
 
+int runSinglePerformance(const std::vector<std::string_view> &arguments, bool explain)
+{
+    xadrelo::cli::PerformanceFields fields;
+    std::optional<std::string> error = fields.player(arguments[0]);
+    for (std::size_t i = 1; !error && i + 1 < arguments.size(); i += 2)
+        error = fields.game(arguments[i], arguments[i + 1]);
+    if (error)
+        throw xadrelo::CalculationError(*error);
+    writeOut(fields.answer(explain) + "\n");
+    finishOutput();
+    return 0;
+}
+
 // K for every player: a whole number a rule could give.
 std::optional<std::int32_t> positiveK(std::string_view text)
 {
@@ -225,8 +252,9 @@ int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
     std::string report;
     try {
         const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file);
-        report = options.fide ? xadrelo::cli::fideReport(event, options.explain, options.givenK)
-                              : xadrelo::cli::ratingReport(event, options.explain);
+        const xadrelo::event::EventRatings ratings(event, {options.givenK});
+        report = options.fide ? xadrelo::cli::fideReport(ratings, options.explain)
+                              : xadrelo::cli::ratingReport(ratings, options.explain);
     } catch (const xadrelo::trf::ReportError &e) {
         throw ProgramError(std::string(path) + ": " + e.message());
     }
@@ -240,6 +268,7 @@ int run(int argc, char **argv)
     bool explain = false;
     bool batch = false;
     bool fide = false;
+    bool performance = false;
     std::optional<std::int32_t> givenK;
     const char *trf = nullptr;
     std::vector<std::string_view> positional;
@@ -264,6 +293,8 @@ int run(int argc, char **argv)
             batch = true;
         } else if (argument == "--fide") {
             fide = true;
+        } else if (argument == "--performance") {
+            performance = true;
         } else if (argument == "--k") {
             if (++i == argc)
                 return usageError();
@@ -287,13 +318,19 @@ int run(int argc, char **argv)
         std::fputs("xadrelo-calc: --k só vale com --fide\n", stderr);
         return usageError();
     }
-    const xadrelo::cli::BatchOptions options{explain, fide, givenK};
+    if (performance && (fide || givenK || trf != nullptr)) {
+        std::fputs("xadrelo-calc: --performance não vale com --fide, --k nem --trf\n", stderr);
+        return usageError();
+    }
+    const xadrelo::cli::BatchOptions options{explain, fide, givenK, performance};
     if (trf != nullptr)
         return positional.empty() && !batch ? runTrf(trf, options) : usageError();
     if (batch)
         return positional.empty() ? runBatch(options) : usageError();
     if (positional.size() % 2 == 0) // none, or a game with only one of its two texts
         return usageError();
+    if (performance)
+        return runSinglePerformance(positional, explain);
     return fide ? runSingleFide(positional, options) : runSingle(positional, explain);
 }
 

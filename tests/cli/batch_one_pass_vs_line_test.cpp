@@ -1,6 +1,7 @@
 // The batch as xadrelo-calc reads it (one pass per line, the fast
 // calculation) held to answerBatchLine applied line by line: generated files
-// of valid and malformed lines, compared byte for byte.
+// of valid and malformed lines, compared byte for byte, by our method and
+// with --performance.
 
 #include "cli/batch.h"
 
@@ -33,7 +34,8 @@ public:
 
     std::string result()
     {
-        const char *results[] = {"1", "0", "1/2 - 1/2", "1", "0", "1/2 - 1/2", "", "1/2", "0 ", "\xc2\xbd", "00"};
+        const char *results[] = {"1", "0", "1/2 - 1/2", "1", "0", "1/2 - 1/2", "", "1/2", "0 ", "\xc2\xbd", "00",
+                                 "+",  "-", "=",         "0.5", "0,5", "1/2-1/2", "++"};
         return results[below(std::size(results))];
     }
 
@@ -63,32 +65,37 @@ private:
 };
 
 // The answers line by line, as answerBatchStream promises them.
-std::string lineByLine(std::string_view input)
+std::string lineByLine(std::string_view input, const xadrelo::cli::BatchOptions &options)
 {
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
     std::string out;
     while (!input.empty()) {
         const std::size_t newline = input.find('\n');
-        xadrelo::cli::answerBatchLine(input.substr(0, newline), {}, out);
+        xadrelo::cli::answerBatchLine(input.substr(0, newline), options, out);
         out += '\n';
         input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
     }
     return out;
 }
 
-std::string streamed(const std::string &input)
+std::string streamed(const std::string &input, const xadrelo::cli::BatchOptions &options)
 {
     std::FILE *in = fmemopen(const_cast<char *>(input.data()), input.size(), "r");
     EXPECT_NE(in, nullptr);
     std::string out;
-    xadrelo::cli::answerBatchStream(in, {}, [&](std::string_view text) { out += text; });
+    xadrelo::cli::answerBatchStream(in, options, [&](std::string_view text) { out += text; });
     std::fclose(in);
     return out;
 }
 
-TEST(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
+// By our method and with --performance, each with its own one-pass reader.
+class BatchOnePassVsLineByLine : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
 {
+    xadrelo::cli::BatchOptions options;
+    options.performance = GetParam();
     LineMaker maker(20261215);
     for (int file = 0; file < 200; ++file) {
         std::string input = file % 7 == 0 ? "\xEF\xBB\xBF" : "";
@@ -105,8 +112,8 @@ TEST(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
         }
         if (file % 3 == 0)
             input.pop_back(); // a last line without its newline
-        const std::string want = lineByLine(input);
-        const std::string got = streamed(input);
+        const std::string want = lineByLine(input, options);
+        const std::string got = streamed(input, options);
         if (got != want) {
             std::size_t at = 0;
             while (at < got.size() && at < want.size() && got[at] == want[at])
@@ -116,5 +123,10 @@ TEST(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods, BatchOnePassVsLineByLine, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "Performance" : "Average";
+                         });
 
 } // namespace

@@ -42,13 +42,25 @@ using xadrelo::testing::runProcess;
 //    A = 5850 / 3 = 1950, difference 450: the 0.94 band, stored a little
 //    below 0.94; We = store(3 x 0.9399999999995998) = 2.819999999999709.
 //    X = 2400 + 10 (2.5 - We) = 2396.800000000003: 2396.
-const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"
-                              "1\tJoão Silva\t2100\t4\t2\t2100\t0\n"
-                              "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n"
-                              "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4\n"
-                              "4\tZé Ninguém\t\t5\t1.5\t\t\n"
-                              "5\tAna Conceição\t1800\t4\t1\t1828\t+28\n"
-                              "6\tCláudio Brandão\t2400\t3\t2.5\t2396\t-4\n";
+//
+// The last three columns, performance rating Ra + dp(p) over the counted
+// games, first rating and note:
+//  1 A 8400 / 4 = 2100, p .50, dp 0: 2100.
+//  2 A 2100, p 1/3 = .33, dp -125: 1975.
+//  3 A 3900 / 2 = 1950, p .75, dp 193: 2143.
+//  4 A 10500 / 5 = 2100, p .30, dp -149: 1951. First rating: with two draws
+//    against 1800, 14100 / 7 = 2014.29 and p' 2.5 / 7 = .36, dp -102:
+//    1912.29, so 1912.
+//  5 A 2175, p .25, dp -193: 1982.
+//  6 A 1950, p 2.5 / 3 = .83, dp 273: 2223.
+const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação"
+                              "\tdesempenho\trating inicial\tobservação\n"
+                              "1\tJoão Silva\t2100\t4\t2\t2100\t0" "\t2100\t\tjogador com rating\n"
+                              "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2" "\t1975\t\tjogador com rating\n"
+                              "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4" "\t2143\t\tjogador com rating\n"
+                              "4\tZé Ninguém\t\t5\t1.5\t\t" "\t1951\t1912\t\n"
+                              "5\tAna Conceição\t1800\t4\t1\t1828\t+28" "\t1982\t\tjogador com rating\n"
+                              "6\tCláudio Brandão\t2400\t3\t2.5\t2396\t-4" "\t2223\t\tjogador com rating\n";
 
 std::string writeTemp(const std::string &name, const std::string &content)
 {
@@ -81,11 +93,11 @@ TEST(Trf, ExplainFollowsEachRatedPlayer)
 {
     const auto r = runProcess(XADRELO_CALC, {"--explain", "--trf", std::string(FIXTURES) + "round_robin.trf"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\n  n 3\n  W 1\n  S 6300\n  A 2100\n  D 150\n"
+    EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975\t\tjogador com rating\n  n 3\n  W 1\n  S 6300\n  A 2100\n  D 150\n"
                          "  P 0.3000000000001819\n  We 0.9000000000005457\n  K 30\n  X 1952.9999999999836291\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("4\tZé Ninguém\t\t5\t1.5\t\t\n5\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4\tZé Ninguém\t\t5\t1.5\t\t\t1951\t1912\t\n5\t"), std::string::npos) << r.out;
 }
 
 // A player record with its fields in their columns, padded byte by byte;
@@ -108,9 +120,12 @@ TEST(Trf, Latin1NamesAndNoCountedGames)
     const std::string line2 = playerLine(2, "Rui", "", "     1 b =");
     const auto r = runProcess(XADRELO_CALC, {"--trf", writeTemp("latin1.trf", line1 + "\n" + line2 + "\n")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"
-                     "1\tJoão\t2000\t0\t0\t\t\n"
-                     "2\tRui\t\t1\t0.5\t\t\n");
+    // Rui's draw with a 2000 is a performance of 2000, but one game gives no
+    // first rating.
+    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação"
+                     "\tdesempenho\trating inicial\tobservação\n"
+                     "1\tJoão\t2000\t0\t0\t\t" "\t\t\tjogador com rating\n"
+                     "2\tRui\t\t1\t0.5\t\t" "\t2000\t\tmenos de 5 partidas\n");
 }
 
 // By FIDE's rule: a junior (born 2008, event ending in 2026) gets K 40, a
@@ -133,11 +148,14 @@ TEST(Trf, FideReportWithAJuniorAndAnUnratedPlayer)
     // Ana: beat 2100 (PD .36, dR +.64), K 40: +25.60 -> 2026; her win over Cid
     // does not count. Bia: lost to 2000 (PD .64, dR -.64), K 20: -12.80 -> 2087.
     // Cid, unrated, played two rated players. Duda played only Cid.
-    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação\n"
-                     "1\tAna\t2000\t40\t1\t1\t2026\t+25.60\n"
-                     "2\tBia\t2100\t20\t1\t0\t2087\t-12.80\n"
-                     "3\tCid\t\t\t2\t0.5\t\t\n"
-                     "4\tDuda\t1900\t20\t0\t0\t\t\n");
+    // Performance: Ana 2100 + 800, Bia 2000 - 800, Cid 3900 / 2 = 1950 with
+    // p .25 (dp -193).
+    EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação"
+                     "\tdesempenho\trating inicial\tobservação\n"
+                     "1\tAna\t2000\t40\t1\t1\t2026\t+25.60" "\t2900\t\tjogador com rating\n"
+                     "2\tBia\t2100\t20\t1\t0\t2087\t-12.80" "\t1200\t\tjogador com rating\n"
+                     "3\tCid\t\t\t2\t0.5\t\t" "\t1757\t\tmenos de 5 partidas\n"
+                     "4\tDuda\t1900\t20\t0\t0\t\t" "\t\t\tjogador com rating\n");
 }
 
 TEST(Trf, MalformedFilesStopWithTheLineAndColumn)

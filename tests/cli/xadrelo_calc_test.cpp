@@ -175,6 +175,48 @@ TEST(XadreloCalc, FideRuleInEveryMode)
         expectRun(c);
 }
 
+// The performance and first rating from fields. The hand-worked figures are
+// in the library's tests; here, the fields: empty ratings, forfeits and
+// unrated opponents mixed in, and the errors.
+TEST(XadreloCalc, PerformanceInEveryMode)
+{
+    // An unrated player: 5 counted games with 3 points against opponents
+    // summing to 9507 (Rp 1901 + 72, Ru 1922); a forfeit won, a forfeit lost
+    // and a win over an unrated opponent do not count.
+    const std::vector<std::string> published = {"1850", "1", "1900", "+", "1900", "0", "1901", "1", "", "1",
+                                                "1906", "=", "1950", "1/2", "2400", "-"};
+    std::vector<std::string> arguments = {"--performance", ""};
+    arguments.insert(arguments.end(), published.begin(), published.end());
+    std::string line;
+    for (const std::string &field : published)
+        line += '\t' + field;
+    std::vector<std::string> explain = arguments;
+    explain.insert(explain.begin(), "--explain");
+    const Case cases[] = {
+        {"unrated player, forfeits and an unrated opponent left out", arguments, "", 0, "1973\t1922\t\n", ""},
+        {"explain", explain, "", 0,
+         "1973\t1922\t\n  n 5\n  pontos 3\n  soma dos ratings 9507\n  Ra 1901\n  p 0.60\n  dp 72\n  Rp 1973\n"
+         "  com dois empates contra 1800: n 7, pontos 4, soma dos ratings 13107\n  Ra' 13107 / 7\n  p' 0.57\n"
+         "  dp' 50\n  Ru antes dos limites 1922\n",
+         ""},
+        {"a rated player has no first rating", {"--performance", "2000", "2100", "1"}, "", 0,
+         "2900\t\tjogador com rating\n", ""},
+        {"no counted game", {"--performance", "", "", "1", "1900", "+"}, "", 0, "\t\tzero pontos\n", ""},
+        {"a bad result", {"--performance", "", "1900", "1 "}, "", 1, "", "xadrelo-calc: resultado inválido: '1 '\n"},
+        {"a bad rating", {"--performance", "x", "1900", "1"}, "", 1, "",
+         "xadrelo-calc: 'x' is not a valid integer value\n"},
+        {"not with --fide", {"--performance", "--fide", "2000", "2000", "1"}, "", 2, "",
+         "xadrelo-calc: --performance não vale com --fide, --k nem --trf\n"},
+        {"batch: one answer per line, errors in field order", {"--performance", "--batch"},
+         line + "\r\n2000\t2000\tx\t1\tz\n\t\t1\ty\t1\n2000\t1\n\n2000\n", 0,
+         "1973\t1922\t\nerror: resultado inválido: 'x'\nerror: 'y' is not a valid integer value\n"
+         "error: número ímpar de campos de partida\n\t\tzero pontos\n\t\tjogador com rating\n",
+         ""},
+    };
+    for (const Case &c : cases)
+        expectRun(c);
+}
+
 // 100,000 games on one line, across several read chunks, then a short line.
 TEST(XadreloCalc, BatchLongLine)
 {

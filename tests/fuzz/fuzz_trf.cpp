@@ -40,7 +40,8 @@ bool validUtf8(std::string_view text)
 std::string answer(std::string_view file)
 {
     try {
-        return xadrelo::cli::ratingReport(xadrelo::trf::readTournamentReport(file, kMaxBytes), true);
+        const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file, kMaxBytes);
+        return xadrelo::cli::ratingReport(xadrelo::event::EventRatings(event), true);
     } catch (const xadrelo::trf::ReportError &e) {
         // Every line break ends a line, CRLF being one break: the breaks
         // counted one by one bound the number of lines from above.
@@ -63,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(answer(file) == first);
     check(validUtf8(first) || first.starts_with("error "));
     if (!first.starts_with("error ")) {
-        check(first.starts_with("nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação\n"));
+        check(first.starts_with("nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação"
+                                "\tdesempenho\trating inicial\tobservação\n"));
         check(first.back() == '\n');
-        check(std::count(first.begin(), first.end(), '\t') % 6 == 0); // names never add a column
+        check(std::count(first.begin(), first.end(), '\t') % 9 == 0); // names never add a column
     }
     return 0;
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+// The rating figures of a whole event read from a tournament report: for
+// every player, each round with whether it counts, and the figures of our
+// method, of FIDE's current rule, the performance rating and the first-rating
+// estimate. Plain C++ with no text formatting, shared by xadrelo-calc and the
+// event window, so that both show the same figures.
+
+#include "arith/fide_rating.h"
+#include "arith/performance.h"
+#include "arith/rating.h"
+#include "trf/tournament_report.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace xadrelo::event {
+
+// One round of a player, as the window lists it.
+struct RoundFigures {
+    std::size_t round = 0;     // 1-based
+    std::int64_t opponent = 0; // starting rank, 0 for none
+    char colour = ' ';
+    char result = 'Z'; // the report's code
+    GameOutcome outcome = GameOutcome::NotPlayed;
+    GameCount count = GameCount::NotPlayed;
+    // FIDE's figures of a counted game of a rated player.
+    std::optional<FideGameFigures> fide;
+};
+
+// A counted game: a result over the board against a rated opponent.
+struct CountedGame {
+    std::int32_t opponentRating = 0;
+    int halves = 0;
+};
+
+struct PlayerFigures {
+    std::vector<RoundFigures> rounds;
+    std::vector<CountedGame> counted;
+    std::int64_t halves = 0; // the counted games' points, in halves
+
+    // Our method, for a rated player with a counted game.
+    std::optional<RatingFigures> average;
+
+    // FIDE's rule, for a rated player: K always, the figures with a counted
+    // game.
+    std::int32_t fideK = 0;
+    FideKReason fideKReason = FideKReason::Rating;
+    std::optional<FideFigures> fide;
+
+    PerformanceFigures performance;
+};
+
+// The K FIDE's rule is fed: for everyone, or per player (which wins).
+struct KOptions {
+    std::optional<std::int32_t> everyone;
+};
+
+// The one decision of a report's result codes: how the round ended.
+GameOutcome outcomeOf(char resultCode);
+
+// A player is a junior when the birth year and the event's year are both
+// known and differ by 18 or less.
+bool isJunior(const trf::Event &event, const trf::Player &player);
+
+class EventRatings {
+  public:
+    // The event must outlive this.
+    EventRatings(const trf::Event &event, KOptions options = {});
+
+    const trf::Event &event() const { return *event_; }
+    const std::vector<PlayerFigures> &players() const { return players_; }
+    const PlayerFigures &figures(std::size_t index) const { return players_[index]; }
+    // The games that count for at least one of their players, each once.
+    std::int64_t countedGames() const { return countedGames_; }
+
+    // A K for one player (nullopt: back to the rule's or everyone's), and
+    // for everyone; each recomputes only FIDE's figures it changes.
+    void setPlayerK(std::size_t index, std::optional<std::int32_t> k);
+    std::optional<std::int32_t> playerK(std::size_t index) const { return playerK_[index]; }
+    void setEveryoneK(std::optional<std::int32_t> k);
+    std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
+
+  private:
+    void computeFide(std::size_t index);
+
+    const trf::Event *event_;
+    KOptions options_;
+    std::vector<std::optional<std::int32_t>> playerK_;
+    std::vector<PlayerFigures> players_;
+    std::int64_t countedGames_ = 0;
+};
+
+} // namespace xadrelo::event

@@ -1,0 +1,143 @@
+// The figures of a whole event, held to xadrelo-calc's own reading of the
+// same games as typed fields.
+
+#include "event/event_ratings.h"
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using xadrelo::event::EventRatings;
+using xadrelo::event::PlayerFigures;
+using xadrelo::testing::runProcess;
+
+const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf",           "windows1252.trf",
+                                 "bom.trf",         "trimmed_lowercase.trf", "trf2026.trf"};
+
+xadrelo::trf::Event readFixture(const std::string &name)
+{
+    std::ifstream file(std::string(FIXTURES) + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return xadrelo::trf::readTournamentReport(bytes);
+}
+
+std::string optionalText(const std::optional<std::int64_t> &value)
+{
+    return value ? std::to_string(*value) : "";
+}
+
+// Every player's games typed as --performance fields (ratings as texts, an
+// unrated opponent's left empty, the report's codes as results; byes and
+// games reported unrated are no game to type) give the library's Rp, Ru and
+// note, for every player of every fixture.
+TEST(EventRatings, AgreeWithTheCalculatorOnEveryFixture)
+{
+    for (const char *name : kFixtures) {
+        const xadrelo::trf::Event event = readFixture(name);
+        const EventRatings ratings(event);
+        std::string batch, expected;
+        for (std::size_t i = 0; i < event.players.size(); ++i) {
+            const xadrelo::trf::Player &player = event.players[i];
+            batch += player.rating ? std::to_string(player.rating) : "";
+            for (const xadrelo::trf::Round &round : player.rounds) {
+                const std::string codes = "1=0+-";
+                if (round.opponent == 0 || codes.find(round.result) == std::string::npos)
+                    continue;
+                const std::int32_t opponent = event.player(round.opponent)->rating;
+                batch += '\t' + (opponent ? std::to_string(opponent) : "") + '\t' + round.result;
+            }
+            batch += '\n';
+            const xadrelo::PerformanceFigures &f = ratings.figures(i).performance;
+            expected += optionalText(f.performance) + '\t' + optionalText(f.firstRating) + '\t' +
+                        xadrelo::firstRatingNoteText(f.note) + '\n';
+        }
+        const auto r = runProcess(XADRELO_CALC, {"--performance", "--batch"}, batch);
+        EXPECT_EQ(r.exitCode, 0) << name;
+        EXPECT_EQ(r.out, expected) << name;
+
+        // The report's last three columns are the same figures.
+        const auto report = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + name});
+        std::istringstream lines(report.out), answers(expected);
+        std::string line, answer;
+        std::getline(lines, line); // the titles
+        while (std::getline(lines, line) && std::getline(answers, answer)) {
+            std::size_t at = line.size();
+            for (int tabs = 0; tabs < 3; ++tabs)
+                at = line.rfind('\t', at - 1);
+            EXPECT_EQ(line.substr(at + 1), answer) << name;
+        }
+    }
+}
+
+// The round robin: which rounds count, and the games counted over the event.
+TEST(EventRatings, CountsPlayedGamesAgainstRatedOpponentsOnly)
+{
+    const xadrelo::trf::Event event = readFixture("round_robin.trf");
+    const EventRatings ratings(event);
+    using xadrelo::GameCount;
+    // Luís: beat Zé (unrated), beat Ana, drew João, lost to Márcia by
+    // forfeit, a full-point bye.
+    const PlayerFigures &luis = ratings.figures(2);
+    const GameCount expected[] = {GameCount::UnratedOpponent, GameCount::Counts, GameCount::Counts, GameCount::Forfeit,
+                                  GameCount::NotPlayed};
+    ASSERT_EQ(luis.rounds.size(), std::size(expected));
+    for (std::size_t r = 0; r < luis.rounds.size(); ++r)
+        EXPECT_EQ(luis.rounds[r].count, expected[r]) << r;
+    EXPECT_EQ(luis.counted.size(), 2U);
+    EXPECT_EQ(luis.halves, 3);
+    // 8 games between rated players and 5 of the unrated Zé's.
+    EXPECT_EQ(ratings.countedGames(), 13);
+    // Only rated players' counted games carry FIDE's figures.
+    EXPECT_TRUE(luis.rounds[1].fide);
+    EXPECT_FALSE(luis.rounds[0].fide);
+    EXPECT_FALSE(ratings.figures(3).fide);
+    EXPECT_FALSE(ratings.figures(3).average);
+}
+
+// A K for one player recomputes that player's FIDE figures alone; a K for
+// everyone yields to it; the 700 rule still cuts it.
+TEST(EventRatings, KPerPlayerAndForEveryone)
+{
+    const xadrelo::trf::Event event = readFixture("round_robin.trf");
+    EventRatings ratings(event);
+    // Márcia at K 20: sum of dR -0.08, change -1.60, 1948.
+    ASSERT_TRUE(ratings.figures(1).fide);
+    EXPECT_EQ(ratings.figures(1).fide->change, -160);
+    EXPECT_EQ(ratings.figures(1).fide->newRating, 1948);
+    const PlayerFigures before = ratings.figures(0);
+
+    ratings.setPlayerK(1, 40);
+    EXPECT_EQ(ratings.figures(1).fideK, 40);
+    EXPECT_EQ(ratings.figures(1).fideKReason, xadrelo::FideKReason::Given);
+    EXPECT_EQ(ratings.figures(1).fide->change, -320);
+    EXPECT_EQ(ratings.figures(1).fide->newRating, 1947);
+    EXPECT_EQ(ratings.figures(0).fide->change, before.fide->change);
+
+    // Three games: 700 / 3 = 233.
+    ratings.setPlayerK(1, 700);
+    EXPECT_EQ(ratings.figures(1).fideK, 233);
+    EXPECT_EQ(ratings.figures(1).fideKReason, xadrelo::FideKReason::Limited);
+    EXPECT_EQ(ratings.figures(1).fide->change, -233 * 8);
+
+    ratings.setEveryoneK(10);
+    EXPECT_EQ(ratings.figures(0).fideK, 10);
+    EXPECT_EQ(ratings.figures(1).fideK, 233);
+    ratings.setPlayerK(1, std::nullopt);
+    EXPECT_EQ(ratings.figures(1).fideK, 10);
+    EXPECT_EQ(ratings.figures(1).fide->change, -80);
+    ratings.setEveryoneK(std::nullopt);
+    EXPECT_EQ(ratings.figures(1).fideK, 20);
+    EXPECT_EQ(ratings.figures(1).fide->change, -160);
+    // Our method and the performance never move with K.
+    EXPECT_EQ(ratings.figures(0).average, before.average);
+    EXPECT_EQ(ratings.figures(0).performance, before.performance);
+}
+
+} // namespace
