@@ -114,13 +114,21 @@ FideFigures FideCalculation::finish() const
     return f;
 }
 
+std::string hundredthsText(std::int64_t hundredths)
+{
+    const std::int64_t cents = hundredths % 100;
+    return std::to_string(hundredths / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+}
+
 std::string signedHundredthsText(std::int64_t hundredths)
 {
     const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-    const std::int64_t cents = magnitude % 100;
-    std::string text = hundredths > 0 ? "+" : hundredths < 0 ? "-" : "";
-    text += std::to_string(magnitude / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
-    return text;
+    return (hundredths > 0 ? "+" : hundredths < 0 ? "-" : "") + hundredthsText(magnitude);
+}
+
+std::string halfPointsText(std::int64_t halves)
+{
+    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
 }
 
 } // namespace xadrelo

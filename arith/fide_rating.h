@@ -81,5 +81,9 @@ private:
 // A whole number of hundredths with two decimals and a sign: "+4.00",
 // "-18.40", "0.00".
 std::string signedHundredthsText(std::int64_t hundredths);
+// The same without a sign for what is never negative: "0.57", "1.00".
+std::string hundredthsText(std::int64_t hundredths);
+// Points counted in halves: "2", "1.5", "0.5".
+std::string halfPointsText(std::int64_t halves);
 
 } // namespace xadrelo

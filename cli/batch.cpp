@@ -79,11 +79,6 @@ std::string invalidResultFailure(std::string_view text)
 
 namespace {
 
-std::string scoreText(std::int64_t halves)
-{
-    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
-}
-
 std::string kReasonText(const FideFigures &f)
 {
     switch (f.kReason) {
@@ -211,12 +206,6 @@ void answerByPerformance(std::string_view line, std::size_t tab, bool explain, s
         out += fields.answer(explain);
 }
 
-std::string hundredthsText(std::int64_t hundredths)
-{
-    return std::to_string(hundredths / 100) + "." + (hundredths % 100 < 10 ? "0" : "") +
-           std::to_string(hundredths % 100);
-}
-
 std::string optionalNumberText(const std::optional<std::int64_t> &value)
 {
     return value ? wholeNumberText(*value) : "";
@@ -259,7 +248,7 @@ std::string PerformanceFields::answer(bool explain) const
 
 std::string explainPerformance(const PerformanceFigures &f)
 {
-    std::string text = "  n " + std::to_string(f.games) + "\n  pontos " + scoreText(f.halves);
+    std::string text = "  n " + std::to_string(f.games) + "\n  pontos " + halfPointsText(f.halves);
     if (f.performance) {
         text += "\n  soma dos ratings " + std::to_string(f.ratingSum);
         text += "\n  Ra " + wholeNumberText(*f.averageOpponent);
@@ -269,7 +258,7 @@ std::string explainPerformance(const PerformanceFigures &f)
     }
     if (f.hypotheticalGamesAdded) {
         text += "\n  com dois empates contra 1800: n " + std::to_string(f.firstRatingGames) + ", pontos " +
-                scoreText(f.firstRatingHalves) + ", soma dos ratings " + std::to_string(f.firstRatingSum);
+                halfPointsText(f.firstRatingHalves) + ", soma dos ratings " + std::to_string(f.firstRatingSum);
         text += "\n  Ra' " + std::to_string(f.firstRatingSum) + " / " + std::to_string(f.firstRatingGames);
         text += "\n  p' " + hundredthsText(f.firstRatingPercent);
         text += "\n  dp' " + wholeNumberText(f.firstRatingDp);
@@ -280,10 +269,9 @@ std::string explainPerformance(const PerformanceFigures &f)
 
 std::string explainFideGame(std::int64_t number, const FideGameFigures &g)
 {
-    const std::string pd = std::to_string(g.expected / 100) + "." + (g.expected % 100 < 10 ? "0" : "") +
-                           std::to_string(g.expected % 100);
+    const std::string pd = hundredthsText(g.expected);
     return "  partida " + std::to_string(number) + ": adversário " + std::to_string(g.opponentRating) + ", D " +
-           std::to_string(g.difference) + ", PD " + pd + ", pontos " + scoreText(g.halves) + ", dR " +
+           std::to_string(g.difference) + ", PD " + pd + ", pontos " + halfPointsText(g.halves) + ", dR " +
            signedHundredthsText(g.change);
 }
 

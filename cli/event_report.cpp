@@ -15,11 +15,6 @@ std::string playerColumns(const trf::Player &player)
            (player.rating ? std::to_string(player.rating) : "") + '\t';
 }
 
-std::string pointsText(std::int64_t halves)
-{
-    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
-}
-
 std::string optionalNumber(const std::optional<std::int64_t> &value)
 {
     return value ? wholeNumberText(*value) : "";
@@ -54,7 +49,7 @@ std::string ratingReport(const event::EventRatings &ratings, bool explain)
     for (std::size_t i = 0; i < event.players.size(); ++i) {
         const trf::Player &player = event.players[i];
         const event::PlayerFigures &p = ratings.figures(i);
-        out += playerColumns(player) + std::to_string(p.counted.size()) + '\t' + pointsText(p.halves) + '\t';
+        out += playerColumns(player) + std::to_string(p.counted.size()) + '\t' + halfPointsText(p.halves) + '\t';
         if (!p.average) {
             out += '\t' + performanceColumns(p.performance);
             continue;
@@ -78,7 +73,7 @@ std::string fideReport(const event::EventRatings &ratings, bool explain)
         const trf::Player &player = event.players[i];
         const event::PlayerFigures &p = ratings.figures(i);
         out += playerColumns(player) + (player.rating ? std::to_string(p.fideK) : "") + '\t' +
-               std::to_string(p.counted.size()) + '\t' + pointsText(p.halves) + '\t';
+               std::to_string(p.counted.size()) + '\t' + halfPointsText(p.halves) + '\t';
         if (!p.fide) {
             out += '\t' + performanceColumns(p.performance);
             continue;

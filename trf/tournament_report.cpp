@@ -240,6 +240,14 @@ std::optional<int> Event::year() const
     return firstYear(startDate);
 }
 
+std::size_t Event::roundCount() const
+{
+    std::size_t rounds = 0;
+    for (const Player &p : players)
+        rounds = std::max(rounds, p.rounds.size());
+    return rounds;
+}
+
 const Player *Event::player(std::int64_t startingRank) const
 {
     const auto found = std::lower_bound(players.begin(), players.end(), startingRank,
@@ -284,6 +292,8 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
 
         if (line.starts_with("012 "))
             event.name = trim(line.substr(4));
+        else if (line.starts_with("022 "))
+            event.place = trim(line.substr(4));
         else if (line.starts_with("042 "))
             event.startDate = trim(line.substr(4));
         else if (line.starts_with("052 "))

@@ -60,6 +60,7 @@ struct Player {
 
 struct Event {
     std::string name;      // 012
+    std::string place;     // 022
     std::string startDate; // 042
     std::string endDate;   // 052
     std::vector<Player> players; // in starting-rank order
@@ -67,6 +68,8 @@ struct Event {
     // The event's year: the first four-digit year of the end date, or else of
     // the start date.
     std::optional<int> year() const;
+    // The number of rounds: the most any player record holds.
+    std::size_t roundCount() const;
     // The player with that starting rank, or nullptr.
     const Player *player(std::int64_t startingRank) const;
 };

@@ -15,7 +15,7 @@ using xadrelo::trf::ReportError;
 
 // Two players, every field filled; the second record trimmed after a round
 // paired but not played, with lower-case codes.
-const std::string kHeader = "012 Aberto de Inverno\r\n042 2025/12/28\r\n052 03.01.2026\r\n";
+const std::string kHeader = "012 Aberto de Inverno\r\n022 Porto Alegre \r\n042 2025/12/28\r\n052 03.01.2026\r\n";
 const std::string kAna =
     "001    1 fWIM Ana Souza                         2210 BRA     2101234 2008/05/17  1.5    1     2 w 1  0000 - H";
 const std::string kBia =
@@ -25,13 +25,15 @@ TEST(TournamentReport, ReadsEveryFieldOfARecordAndTheHeader)
 {
     const Event e = readTournamentReport(kHeader + kAna + "\r\n" + kBia + "\r\n");
     EXPECT_EQ(e.name, "Aberto de Inverno");
+    EXPECT_EQ(e.place, "Porto Alegre");
+    EXPECT_EQ(e.roundCount(), 2u);
     EXPECT_EQ(e.startDate, "2025/12/28");
     EXPECT_EQ(e.endDate, "03.01.2026");
     EXPECT_EQ(e.year(), 2026); // the end date's year, wherever it stands in the date
     ASSERT_EQ(e.players.size(), 2u);
 
     const auto &ana = e.players[0];
-    EXPECT_EQ(ana.line, 4);
+    EXPECT_EQ(ana.line, 5);
     EXPECT_EQ(ana.startingRank, 1);
     EXPECT_EQ(ana.sex, "f");
     EXPECT_EQ(ana.title, "WIM");
