@@ -21,10 +21,6 @@ public:
     QuietFailure() : std::runtime_error("a saída foi fechada pelo leitor") {}
 };
 
-// The fault an errno value stands for, in Portuguese, like the rest of the
-// program's messages.
-std::string systemFault(int error);
-
 // The exit status of a bug that reached the top: a software error, as
 // sysexits has it.
 inline constexpr int kInternalErrorStatus = 70;

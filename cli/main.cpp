@@ -8,6 +8,7 @@
 #include "cli/batch.h"
 #include "cli/event_report.h"
 #include "cli/failure.h"
+#include "io/files.h"
 #include "trf/tournament_report.h"
 
 #include <cerrno>
@@ -16,9 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef XADRELO_VERSION
 #define XADRELO_VERSION "0"
@@ -27,7 +25,7 @@
 namespace {
 
 using xadrelo::cli::ProgramError;
-using xadrelo::cli::systemFault;
+using xadrelo::io::systemFault;
 
 constexpr const char *kUsage = "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
                                "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
@@ -213,42 +211,10 @@ int runBatch(const xadrelo::cli::BatchOptions &options)
     return 0;
 }
 
-// The whole file, or a ProgramError naming it; at most limit + 1 bytes are
-// read, so that a device or a runaway file cannot exhaust memory and the
-// reader still sees that it is too large.
-std::string readFile(const char *path, std::size_t limit)
-{
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw ProgramError(std::string(path) + ": " + systemFault(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw ProgramError(std::string(path) + ": " + systemFault(EISDIR));
-    }
-    std::string content;
-    std::vector<char> buffer(1 << 16);
-    while (content.size() <= limit) {
-        const ssize_t got = ::read(fd, buffer.data(), std::min(buffer.size(), limit + 1 - content.size()));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw ProgramError(std::string(path) + ": erro de leitura: " + systemFault(error));
-        }
-        if (got == 0)
-            break;
-        content.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return content;
-}
-
 // Reads the whole event, then answers for every player or for none.
 int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
 {
-    const std::string file = readFile(path, xadrelo::trf::kMaxReportBytes);
+    const std::string file = xadrelo::io::readWholeFile(path, xadrelo::trf::kMaxReportBytes);
     std::string report;
     try {
         const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file);
