@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "arith/errors.h"
+#include "io/files.h"
 
 #include <exception>
 
@@ -17,6 +18,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const xadrelo::CalculationError &e) {
+        showError(QString::fromStdString(e.message()));
+    } catch (const xadrelo::io::FileError &e) {
         showError(QString::fromStdString(e.message()));
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));

@@ -2,20 +2,42 @@
 
 #include "app/UnitSobre.h"
 #include "app/application.h"
+#include "app/event_opener.h"
+#include "io/files.h"
 #include "ui/UnitRating.h"
 
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
+    const QStringList files = app.arguments().mid(1);
 
     // The first window created is the main one; closing it ends the program.
     FormRating = new TFormRating;
     FormSobre = new TFormSobre;
     FormRating->setAboutDialog(FormSobre);
-
-    // Showing runs the About dialog first; the window appears when it closes.
-    FormRating->show();
-    const int status = app.exec();
+    int status = 0;
+    {
+        EventOpener opener(*FormRating);
+        if (files.isEmpty()) {
+            opener.makeRatingWindowMain();
+            // Showing runs the About dialog first; the window appears when it closes.
+            FormRating->show();
+            status = app.exec();
+        } else {
+            // "xadrelo EVENT.trf", as a file manager starts it: the event
+            // window alone, and the program ends with its last window.
+            bool opened = false;
+            for (const QString &file : files) {
+                try {
+                    opener.open(file);
+                    opened = true;
+                } catch (const xadrelo::io::FileError &e) {
+                    app.showError(QString::fromStdString(e.message()));
+                }
+            }
+            status = opened ? app.exec() : 1;
+        }
+    }
     delete FormSobre;
     delete FormRating;
     return status;

@@ -10,12 +10,12 @@ packages=(
     clang libclang-rt-14-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
-    # the window
-    qt6-base-dev qt6-svg-dev libgl-dev
+    # the window, and the spreadsheets it writes
+    qt6-base-dev qt6-svg-dev libgl-dev libxlsxwriter-dev
     # fonts the window asks for: a sans serif and a Courier-like mono
     fontconfig fonts-dejavu-core fonts-urw-base35
-    # the end-to-end test in a real X server
-    xvfb xdotool openbox x11-utils
+    # the end-to-end test in a real X server; the PDF report read back
+    xvfb xdotool openbox x11-utils poppler-utils
     # benchmarks: peak memory
     time
 )

@@ -8,13 +8,18 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QStyledItemDelegate>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -144,6 +149,41 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     connect(Button4, &QPushButton::clicked, this, &TFormRating::Button4Click, Qt::QueuedConnection);
     connect(Button5, &QPushButton::clicked, this, &TFormRating::Button5Click, Qt::QueuedConnection);
     connect(StringGrid1, &StringGrid::OnSelectCell, this, &TFormRating::StringGrid1SelectCell);
+
+    // Tournament reports: Ctrl+O, or a file dropped on the window. Neither
+    // adds a control.
+    auto *open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &TFormRating::openEventAsked);
+    setAcceptDrops(true);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (data != nullptr && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+void TFormRating::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormRating::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit eventFilesDropped(paths);
 }
 
 TFormRating::~TFormRating() = default;
@@ -195,11 +235,37 @@ void TFormRating::setVisible(bool visible)
 void TFormRating::FormShow()
 {
     showAbout();
+    prepareFirstShow();
+}
+
+void TFormRating::prepareFirstShow()
+{
     // Only now: the About dialog has no caption icon, and rendering the
     // vector icon would hold up its appearance at start.
     setWindowIcon(QIcon(QStringLiteral(":/org.example.Xadrelo.svg")));
     gameList_->setTitles();
     centreOnScreen(this);
+}
+
+void TFormRating::loadGames(const QString &playerRating, const std::vector<GameList::Entry> &games)
+{
+    gameList_->clear();
+    for (const GameList::Entry &game : games)
+        gameList_->insert(game.name, game.rating, game.result);
+    Edit3->setText(playerRating);
+    setResult(QString());
+}
+
+void TFormRating::showForEvent()
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        prepareFirstShow();
+    }
+    show();
+    raise();
+    activateWindow();
+    Button4->setFocus(Qt::OtherFocusReason); // Calcular is what comes next
 }
 
 void TFormRating::Button1Click()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QDialog;
@@ -34,8 +35,23 @@ public:
 
     void setVisible(bool visible) override;
 
+    // A player's games from an event: the list and the player's rating
+    // replaced, the old result cleared.
+    void loadGames(const QString &playerRating, const std::vector<GameList::Entry> &games);
+    // Brings the window up for games sent from an event; the first time,
+    // without the About dialog the program's own start shows.
+    void showForEvent();
+
+signals:
+    // Ctrl+O: the user wants to open a tournament report.
+    void openEventAsked();
+    // Files dropped on the window.
+    void eventFilesDropped(const QStringList &paths);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void FormShow();
@@ -48,6 +64,7 @@ private slots:
 
 private:
     void setResult(const QString &text);
+    void prepareFirstShow();
     void showAbout();
 
     std::unique_ptr<GameList> gameList_;

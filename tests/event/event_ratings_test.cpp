@@ -18,7 +18,7 @@ using xadrelo::event::EventRatings;
 using xadrelo::event::PlayerFigures;
 using xadrelo::testing::runProcess;
 
-const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf",           "windows1252.trf",
+const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf", "windows1252.trf", "swiss40.trf",
                                  "bom.trf",         "trimmed_lowercase.trf", "trf2026.trf"};
 
 xadrelo::trf::Event readFixture(const std::string &name)

@@ -1,0 +1,400 @@
+// The event window and its table, driven through the real widgets on real
+// tournament files.
+
+#include "io/files.h"
+#include "tests/support/qt_test_main.h"
+#include "trf/tournament_report.h"
+#include "ui/event_reports.h"
+#include "ui/event_sort_filter_model.h"
+#include "ui/event_table_model.h"
+#include "ui/event_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+xadrelo::trf::Event readFixture(const char *name)
+{
+    return xadrelo::trf::readTournamentReport(xadrelo::io::readWholeFile(std::string(FIXTURES) + name, 1 << 20));
+}
+
+// A player record with its fields in their columns; rounds are 10-column
+// blocks from column 90.
+std::string playerLine(int rank, const std::string &name, const std::string &rating, const std::string &rounds)
+{
+    const auto right = [](const std::string &text, std::size_t width) {
+        return std::string(width - text.size(), ' ') + text;
+    };
+    std::size_t chars = 0;
+    for (const char c : name)
+        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const std::string r = right(std::to_string(rank), 4);
+    return "001 " + r + " m    " + name + std::string(33 - chars, ' ') + " " + right(rating, 4) + " BRA " +
+           right(std::to_string(rank), 11) + " 1990/01/01  0.0 " + r + rounds + "\n";
+}
+
+int column(EventColumn c)
+{
+    return static_cast<int>(c);
+}
+
+} // namespace
+
+class EventWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EventWindow> window_;
+
+    // The texts of one column as the view shows them, top to bottom.
+    QStringList columnTexts(EventColumn c) const
+    {
+        QStringList texts;
+        const EventSortFilterModel &view = window_->viewModel();
+        for (int row = 0; row < view.rowCount(); ++row)
+            texts << view.index(row, column(c)).data().toString();
+        return texts;
+    }
+    QString cell(int sourceRow, EventColumn c, int role = Qt::DisplayRole) const
+    {
+        return window_->tableModel().index(sourceRow, column(c)).data(role).toString();
+    }
+    void open(xadrelo::trf::Event event)
+    {
+        window_ = std::make_unique<EventWindow>(std::move(event), QStringLiteral(FIXTURES "evento.trf"));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+private slots:
+    void cleanup() { window_.reset(); }
+
+    void modelIsSoundAndShowsTheLibrarysFiguresInBrazilianPortuguese()
+    {
+        open(readFixture("round_robin.trf"));
+        QAbstractItemModelTester tester(&window_->tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxy(&window_->viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Márcia: 1 of 3 points, ours 1952 (+2), FIDE 1948 (-1.60), Rp 1975.
+        QCOMPARE(cell(1, EventColumn::Name), QStringLiteral("Márcia Gonçalves"));
+        QCOMPARE(cell(1, EventColumn::Points), QStringLiteral("1"));
+        QCOMPARE(cell(1, EventColumn::NewRating), QStringLiteral("1952"));
+        QCOMPARE(cell(1, EventColumn::Change), QStringLiteral("+2"));
+        QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("20"));
+        QCOMPARE(cell(1, EventColumn::FideChange), QStringLiteral("-1,60"));
+        QCOMPARE(cell(1, EventColumn::FideNewRating), QStringLiteral("1948"));
+        QCOMPARE(cell(1, EventColumn::Performance), QStringLiteral("1975"));
+        QCOMPARE(cell(2, EventColumn::Points), QStringLiteral("1,5"));
+        QCOMPARE(cell(4, EventColumn::FideChange), QStringLiteral("+7,80"));
+        // Zé, unrated: no new rating, no K, a first rating of 1912.
+        QCOMPARE(cell(3, EventColumn::Rating), QString());
+        QCOMPARE(cell(3, EventColumn::NewRating), QString());
+        QCOMPARE(cell(3, EventColumn::FideK), QString());
+        QCOMPARE(cell(3, EventColumn::FirstRating), QStringLiteral("1912"));
+        QVERIFY(!(window_->tableModel().flags(window_->tableModel().index(3, column(EventColumn::FideK))) &
+                  Qt::ItemIsEditable));
+        QCOMPARE(cell(0, EventColumn::FirstRating, Qt::ToolTipRole), QStringLiteral("jogador com rating"));
+        // The header: name, place, dates, rounds, players, counted games.
+        QCOMPARE(window_->findChild<QLabel *>("EventTitle")->text(), QStringLiteral("Torneio Aberto de Teste"));
+        QCOMPARE(window_->findChild<QLabel *>("EventFacts")->text(),
+                 QStringLiteral("São Paulo · 2026/12/01 a 2026/12/05 · 5 rodadas · 6 jogadores · "
+                                "13 partidas com rating contadas"));
+    }
+
+    void firstRatingReasonIsTheTooltip()
+    {
+        const std::string file = playerLine(1, "Ana", "2000", "     2 w 1") + playerLine(2, "Rui", "", "     1 b =");
+        open(xadrelo::trf::readTournamentReport(file));
+        QCOMPARE(cell(1, EventColumn::FirstRating), QString());
+        QCOMPARE(cell(1, EventColumn::FirstRating, Qt::ToolTipRole), QStringLiteral("menos de 5 partidas"));
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(1, 0));
+        QVERIFY(window_->findChild<QLabel *>("PlayerDetail")->text().contains(QStringLiteral("menos de 5 partidas")));
+    }
+
+    // Numbers as numbers, names by Portuguese collation, empty cells last
+    // whichever way; ties in starting order.
+    void sortsEveryColumnAsItsContentsDo()
+    {
+        std::string file;
+        const char *names[] = {"Zé", "Álvaro", "bruno", "Élcio", "Eduardo", "Ana"};
+        const char *ratings[] = {"950", "1000", "", "2100", "", "1500"};
+        for (int i = 0; i < 6; ++i)
+            file += playerLine(i + 1, names[i], ratings[i], "");
+        open(xadrelo::trf::readTournamentReport(file));
+        QTableView *table = window_->playerTable();
+
+        table->sortByColumn(column(EventColumn::Name), Qt::AscendingOrder);
+        QCOMPARE(columnTexts(EventColumn::Name), QStringList({"Álvaro", "Ana", "bruno", "Eduardo", "Élcio", "Zé"}));
+        table->sortByColumn(column(EventColumn::Rating), Qt::AscendingOrder);
+        QCOMPARE(columnTexts(EventColumn::Rating), QStringList({"950", "1000", "1500", "2100", "", ""}));
+        QCOMPARE(columnTexts(EventColumn::Name).mid(4), QStringList({"bruno", "Eduardo"}));
+        table->sortByColumn(column(EventColumn::Rating), Qt::DescendingOrder);
+        QCOMPARE(columnTexts(EventColumn::Rating), QStringList({"2100", "1500", "1000", "950", "", ""}));
+        QCOMPARE(columnTexts(EventColumn::Name).mid(4), QStringList({"bruno", "Eduardo"}));
+
+        // A click on a header sorts by it.
+        QHeaderView *header = table->horizontalHeader();
+        const int x = header->sectionViewportPosition(column(EventColumn::Number)) + 5;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), column(EventColumn::Number));
+        const QStringList numbers = columnTexts(EventColumn::Number);
+        QVERIFY(numbers == QStringList({"1", "2", "3", "4", "5", "6"}) ||
+                numbers == QStringList({"6", "5", "4", "3", "2", "1"}));
+    }
+
+    void filterNarrowsToNamesWithoutRegardToCaseOrAccents()
+    {
+        open(readFixture("round_robin.trf"));
+        QLineEdit *filter = window_->findChild<QLineEdit *>("NameFilter");
+        QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), filter);
+        QTest::keyClicks(filter, "joao");
+        QCOMPARE(columnTexts(EventColumn::Name), QStringList({"João Silva"}));
+        filter->clear();
+        QTest::keyClicks(filter, "ÇÃO");
+        QCOMPARE(columnTexts(EventColumn::Name), QStringList({"Ana Conceição"}));
+        filter->clear();
+        QCOMPARE(window_->viewModel().rowCount(), 6);
+    }
+
+    // F2 on a K cell, a number typed, Enter: that player's FIDE figures at
+    // once; the 700 rule still cuts; Delete gives the rule's K back.
+    void editingKRecomputesThatPlayerAtOnce()
+    {
+        open(readFixture("round_robin.trf"));
+        QTableView *table = window_->playerTable();
+        QSignalSpy changed(&window_->tableModel(), &QAbstractItemModel::dataChanged);
+        table->setCurrentIndex(window_->viewModel().index(1, column(EventColumn::FideK)));
+        QTest::keyClick(table, Qt::Key_F2);
+        auto *editor = table->findChild<QSpinBox *>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->minimum(), 1);
+        QCOMPARE(editor->maximum(), 700);
+        editor->selectAll();
+        QTest::keyClicks(editor, "40");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(cell(1, EventColumn::FideK), QStringLiteral("40")); // the delegate commits from the event loop
+        QCOMPARE(cell(1, EventColumn::FideChange), QStringLiteral("-3,20"));
+        QCOMPARE(cell(1, EventColumn::FideNewRating), QStringLiteral("1947"));
+        QCOMPARE(cell(0, EventColumn::FideK), QStringLiteral("20")); // nobody else
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.front().at(0).toModelIndex().row(), 1);
+
+        // Three games: 700 / 3 = 233, and the cell says it was cut.
+        QVERIFY(window_->tableModel().setData(window_->tableModel().index(1, column(EventColumn::FideK)), 700));
+        QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("233 (limitado)"));
+        QVERIFY(cell(1, EventColumn::FideK, Qt::ToolTipRole).contains(QStringLiteral("pedido: 700")));
+        QCOMPARE(cell(1, EventColumn::FideChange), QStringLiteral("-18,64"));
+        for (const QVariant &bad : {QVariant(0), QVariant(701), QVariant(QStringLiteral("x"))})
+            QVERIFY(!window_->tableModel().setData(window_->tableModel().index(1, column(EventColumn::FideK)), bad));
+
+        table->setCurrentIndex(window_->viewModel().index(1, column(EventColumn::FideK)));
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("20"));
+        QCOMPARE(cell(1, EventColumn::FideChange), QStringLiteral("-1,60"));
+        // Our method does not move with K.
+        QCOMPARE(cell(1, EventColumn::NewRating), QStringLiteral("1952"));
+    }
+
+    void kForEveryoneDoesWhatTheCommandLineOptionDoes()
+    {
+        open(readFixture("swiss40.trf"));
+        auto *everyone = window_->findChild<QSpinBox *>("EveryoneK");
+        everyone->setValue(40);
+        const auto cli = [](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral(XADRELO_CALC), arguments);
+            process.waitForFinished();
+            return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+        };
+        const QStringList lines = cli({"--fide", "--k", "40", "--trf", FIXTURES "swiss40.trf"});
+        // nº, name, rating, K, games, points, new rating, change: the window's
+        // figures are the command line's, decimal comma aside.
+        for (int row = 0; row < window_->tableModel().rowCount(); ++row) {
+            const QStringList fields = lines[row + 1].split(QLatin1Char('\t'));
+            QCOMPARE(cell(row, EventColumn::FideK).section(QLatin1Char(' '), 0, 0), fields[3]);
+            QCOMPARE(cell(row, EventColumn::FideNewRating), fields[6]);
+            QCOMPARE(cell(row, EventColumn::FideChange),
+                     QString(fields[7]).replace(QLatin1Char('.'), QLatin1Char(',')));
+        }
+        everyone->setValue(0);
+        QCOMPARE(everyone->text(), QStringLiteral("pela regra"));
+        const QStringList rule = cli({"--fide", "--trf", FIXTURES "swiss40.trf"});
+        QCOMPARE(cell(0, EventColumn::FideNewRating), rule[1].split(QLatin1Char('\t'))[6]);
+    }
+
+    void selectedPlayersGamesSayWhetherTheyCount()
+    {
+        open(readFixture("round_robin.trf"));
+        // Luís (row 3): beat Zé (unrated), beat Ana, drew João, lost to
+        // Márcia by forfeit, a full-point bye.
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(2, 0));
+        QAbstractItemModel *games = window_->findChild<QTableView *>("GameTable")->model();
+        QCOMPARE(games->rowCount(), 5);
+        const auto text = [&](int row, int col) { return games->index(row, col).data().toString(); };
+        QCOMPARE(text(0, 4), QStringLiteral("1"));
+        QCOMPARE(text(0, 5), QStringLiteral("não: adversário sem rating"));
+        QCOMPARE(text(1, 2), QStringLiteral("5 Ana Conceição"));
+        QCOMPARE(text(1, 3), QStringLiteral("1800"));
+        QCOMPARE(text(1, 5), QStringLiteral("sim"));
+        QCOMPARE(text(1, 6), QStringLiteral("+0,08")); // D 450 counts as 400: PD .92 for 2250
+        QCOMPARE(text(3, 5), QStringLiteral("não: W.O."));
+        QCOMPARE(text(4, 4), QStringLiteral("bye de 1 ponto"));
+        QCOMPARE(text(4, 6), QString());
+        const CalculatorGames sent = window_->calculatorGames();
+        QCOMPARE(sent.playerRating, QStringLiteral("2250"));
+        QCOMPARE(sent.games.size(), 2u);
+        QCOMPARE(sent.games[0].name, QStringLiteral("Ana Conceição"));
+        QCOMPARE(sent.games[0].result, QStringLiteral("1"));
+        QCOMPARE(sent.games[1].rating, QStringLiteral("2100"));
+        QCOMPARE(sent.games[1].result, QStringLiteral("1/2 - 1/2"));
+        QSignalSpy spy(window_.get(), &EventWindow::openInCalculator);
+        QTest::keyClick(window_->playerTable(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(spy.size(), 1);
+    }
+
+    void csvHoldsTheCommandLinesTextsQuotedAsRfc4180Says()
+    {
+        const std::string file = "012 Teste\n" + playerLine(1, "Silva, João \"Joca\"", "2000", "     2 w 1") +
+                                 playerLine(2, "Rui", "1900", "     1 b 0");
+        open(xadrelo::trf::readTournamentReport(file));
+        const QString csv = QString::fromUtf8(csvReport(window_->tableModel()));
+        const QStringList lines = csv.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4); // the titles, two players, and the last line's end
+        QCOMPARE(lines[0], QStringLiteral("Nº,Nome,Título,Fed.,Rating,Partidas,Pontos,Desempenho,"
+                                          "Novo rating (adv. médio),Variação (adv. médio),K (FIDE),Variação (FIDE),"
+                                          "Novo rating (FIDE),Rating inicial,Observação"));
+        // 2000 beat 1900: ours 2000 + 30 (1 - .64) = 2010.8 -> 2010; FIDE
+        // 20 x .36 = +7.20.
+        QCOMPARE(lines[1], QStringLiteral("1,\"Silva, João \"\"Joca\"\"\",,BRA,2000,1,1,2700,2010,+10,20,+7.20,2007,,"
+                                          "jogador com rating"));
+        QCOMPARE(lines[3], QString());
+    }
+
+    void reportsAreWrittenWholeOrNotAtAll()
+    {
+        open(readFixture("swiss40.trf"));
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("relatorio.csv"), xlsx = dir.filePath("relatorio.xlsx"),
+                      pdf = dir.filePath("relatorio.pdf");
+        window_->exportTo(csv);
+        window_->exportTo(xlsx);
+        window_->exportTo(pdf);
+        QFile x(xlsx);
+        QVERIFY(x.open(QIODevice::ReadOnly));
+        QCOMPARE(x.read(2), QByteArray("PK"));
+        QFile p(pdf);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QCOMPARE(p.read(5), QByteArray("%PDF-"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(pdfText.contains(QStringLiteral("Aberto Xadrelo de Teste")));
+        QVERIFY(pdfText.contains(QStringLiteral("Barbosa, Úrsula Brandão")));
+        QVERIFY(pdfText.contains(cell(0, EventColumn::FideChange)));
+
+        // A file that cannot be written: the error names it and the reason,
+        // and the good file of that name stays as it was.
+        const QByteArray before = [&] {
+            QFile f(csv);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QString missing = dir.filePath("nada/relatorio.csv");
+        try {
+            window_->exportTo(missing);
+            QFAIL("no error");
+        } catch (const xadrelo::io::FileError &e) {
+            QCOMPARE(QString::fromStdString(e.message()),
+                     missing + QStringLiteral(": arquivo ou diretório inexistente"));
+        }
+        QDir(dir.path()).mkdir(QStringLiteral("taken.pdf"));
+        QVERIFY_THROWS_EXCEPTION(xadrelo::io::FileError, window_->exportTo(dir.filePath("taken.pdf")));
+        QFile again(csv);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // A4 pages, each with the column titles and its number; every font
+    // embedded.
+    void pdfRepeatsTheTitlesAndNumbersThePages()
+    {
+        std::string file = "012 Grande Aberto\n";
+        for (int i = 1; i <= 150; ++i)
+            file += playerLine(i, "Jogador " + std::to_string(i), std::to_string(1500 + i), "");
+        open(xadrelo::trf::readTournamentReport(file));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("grande.pdf");
+        window_->exportTo(pdf);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        pages.removeLast(); // after the last page's form feed
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            QVERIFY2(pages[i].contains(QStringLiteral("Desempenho")), qPrintable(QString::number(i)));
+            QVERIFY2(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())),
+                     qPrintable(pages[i].right(80)));
+        }
+        QVERIFY(pages.join(QString()).contains(QStringLiteral("Jogador 150")));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY(fonts.waitForFinished());
+        const QStringList lines =
+            QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2); // two lines of titles, then a font a line
+        for (const QString &line : lines.mid(2))
+            QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
+    }
+
+    void exportOpensASaveDialogWithTheNameFieldFocused()
+    {
+        open(readFixture("round_robin.trf"));
+        QString focused, name;
+        bool saving = false;
+        QTimer::singleShot(200, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+            if (QWidget *f = QApplication::focusWidget())
+                focused = f->objectName();
+            if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                name = edit->text();
+            dialog->reject();
+        });
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!focused.isEmpty());
+        QVERIFY(saving);
+        QCOMPARE(focused, QStringLiteral("fileNameEdit"));
+        QCOMPARE(name, QStringLiteral("evento.csv"));
+    }
+};
+
+XADRELO_QTEST_MAIN(EventWindowTest)
+#include "event_window_test.moc"

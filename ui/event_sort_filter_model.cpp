@@ -1,0 +1,48 @@
+#include "ui/event_sort_filter_model.h"
+
+#include "ui/event_table_model.h"
+
+EventSortFilterModel::EventSortFilterModel(EventTableModel &source, QObject *parent)
+    : QSortFilterProxyModel(parent), source_(source)
+{
+    setSourceModel(&source);
+}
+
+void EventSortFilterModel::setNameFilter(const QString &text)
+{
+    const QString folded = EventTableModel::foldedForSearch(text);
+    if (folded == folded_)
+        return;
+    folded_ = folded;
+    invalidateFilter();
+}
+
+bool EventSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return folded_.isEmpty() || source_.foldedName(sourceRow).contains(folded_);
+}
+
+bool EventSortFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Straight from the figures: a QVariant per comparison would cost more
+    // than the comparison at thousands of players.
+    const auto column = static_cast<EventColumn>(left.column());
+    const int a = left.row(), b = right.row();
+    // Empty cells last in either order: the view reverses this answer for a
+    // descending sort, so it is reversed here first.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    if (EventTableModel::numeric(column)) {
+        const std::optional<std::int64_t> x = source_.cellNumber(a, column), y = source_.cellNumber(b, column);
+        if (!x || !y)
+            return x.has_value() != y.has_value() && (x.has_value() != descending);
+        if (*x != *y)
+            return *x < *y;
+    } else {
+        const bool xEmpty = source_.textEmpty(a, column), yEmpty = source_.textEmpty(b, column);
+        if (xEmpty || yEmpty)
+            return xEmpty != yEmpty && (!xEmpty != descending);
+        if (const int order = source_.textKey(a, column).compare(source_.textKey(b, column)); order != 0)
+            return order < 0;
+    }
+    return descending ? a > b : a < b; // ties keep the starting order either way
+}

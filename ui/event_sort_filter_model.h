@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+class EventTableModel;
+
+// The event table as the user orders and narrows it: numbers sort as
+// numbers, names by Portuguese collation, and empty cells go last whichever
+// way the column is sorted; the filter keeps the players whose name holds the
+// text typed, without regard to case or accents.
+class EventSortFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit EventSortFilterModel(EventTableModel &source, QObject *parent = nullptr);
+
+    void setNameFilter(const QString &text);
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    EventTableModel &source_;
+    QString folded_;
+};

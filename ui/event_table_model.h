@@ -1,0 +1,89 @@
+#pragma once
+
+#include "event/event_ratings.h"
+
+#include <QAbstractTableModel>
+#include <QCollatorSortKey>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The columns of the event table, in their order on screen and in every
+// report.
+enum class EventColumn {
+    Number,
+    Name,
+    Title,
+    Federation,
+    Rating,
+    Games,
+    Points,
+    Performance,
+    NewRating,  // our method
+    Change,     // our method
+    FideK,      // FIDE's current rule
+    FideChange, // in hundredths
+    FideNewRating,
+    FirstRating,
+    Count,
+};
+
+inline constexpr int kEventColumns = static_cast<int>(EventColumn::Count);
+
+// Every player of an event and their figures, one row each, in starting-rank
+// order. The figures are the library's, read where they lie; only the K
+// column is editable, and an edit recomputes that player's FIDE figures.
+class EventTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The number of a cell, for sorting; nullopt for an empty cell. Names,
+    // titles and federations sort by their collation keys instead.
+    static constexpr int SortRole = Qt::UserRole;
+
+    // ratings must outlive the model.
+    explicit EventTableModel(xadrelo::event::EventRatings &ratings, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The K column: a whole number from 1 to 700 sets the player's K; an
+    // empty value gives the player back the K of everyone or of the rule.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // K for every player (nullopt: each by the rule), as --k does.
+    void setEveryoneK(std::optional<std::int32_t> k);
+
+    const xadrelo::event::EventRatings &ratings() const { return *ratings_; }
+
+    // The cell's text with the decimal separator given: ',' on screen, '.'
+    // in a file other programs read. Empty for an empty cell.
+    QString cellText(int row, EventColumn column, QChar decimalPoint) const;
+    // The cell as a number, when it is one (not for names, titles,
+    // federations).
+    std::optional<std::int64_t> cellNumber(int row, EventColumn column) const;
+    // The column's title, on one line.
+    static QString columnTitle(EventColumn column);
+    // Whether the column holds numbers.
+    static bool numeric(EventColumn column);
+
+    // For sorting and filtering without a QVariant per comparison.
+    const QCollatorSortKey &textKey(int row, EventColumn column) const;
+    bool textEmpty(int row, EventColumn column) const;
+    // The name folded for a search: lower case, without accents.
+    const QString &foldedName(int row) const { return folded_[static_cast<std::size_t>(row)]; }
+    static QString foldedForSearch(const QString &text);
+
+    const QString &name(int row) const { return names_[static_cast<std::size_t>(row)]; }
+
+private:
+    void announceFideChanged(int first, int last);
+
+    xadrelo::event::EventRatings *ratings_;
+    std::vector<QString> names_, titles_, federations_, folded_;
+    std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
+};

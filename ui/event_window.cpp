@@ -1,0 +1,342 @@
+#include "ui/event_window.h"
+
+#include "ui/event_reports.h"
+#include "ui/event_sort_filter_model.h"
+#include "ui/event_table_model.h"
+#include "ui/player_games_model.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+// The K cell's editor: a whole number from 1 to 700, as the rule allows.
+class KDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new QSpinBox(parent);
+        editor->setRange(1, 700);
+        editor->setFrame(false);
+        editor->setAlignment(Qt::AlignRight);
+        return editor;
+    }
+};
+
+QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The texts the calculation reads for a counted game's halves.
+const char *const kResultTexts[] = {"0", "1/2 - 1/2", "1"};
+
+} // namespace
+
+EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent)
+    : QWidget(parent), path_(path), event_(std::move(event)), ratings_(event_)
+{
+    setObjectName(QStringLiteral("EventWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString name = QString::fromStdString(event_.name);
+    setWindowTitle((name.isEmpty() ? QFileInfo(path).fileName() : name) + QStringLiteral(" — Xadrelo"));
+
+    table_ = std::make_unique<EventTableModel>(ratings_);
+    view_ = std::make_unique<EventSortFilterModel>(*table_);
+    games_ = std::make_unique<PlayerGamesModel>(ratings_);
+
+    const QStringList header = eventHeaderLines(*table_);
+    header_ = new QLabel(header.front(), this);
+    header_->setObjectName(QStringLiteral("EventTitle"));
+    header_->setTextFormat(Qt::PlainText);
+    QFont titleFont = header_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    header_->setFont(titleFont);
+    auto *facts = new QLabel(header.back(), this);
+    facts->setObjectName(QStringLiteral("EventFacts"));
+    facts->setTextFormat(Qt::PlainText);
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("NameFilter"));
+    filter_->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
+    filter_->setClearButtonEnabled(true);
+    everyoneK_ = new QSpinBox(this);
+    everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
+    everyoneK_->setRange(0, 700);
+    everyoneK_->setSpecialValueText(QStringLiteral("pela regra"));
+    everyoneK_->setToolTip(QStringLiteral("O K da regra da FIDE para todos os jogadores (o limite de 700 ainda vale)"));
+    auto *exportButton = new QPushButton(QStringLiteral("&Exportar…"), this);
+    exportButton->setObjectName(QStringLiteral("ExportButton"));
+    exportButton->setToolTip(QStringLiteral("CSV, planilha do Excel ou PDF (Ctrl+S)"));
+    auto *printButton = new QPushButton(QStringLiteral("Im&primir…"), this);
+    printButton->setObjectName(QStringLiteral("PrintButton"));
+    printButton->setToolTip(QStringLiteral("Ctrl+P"));
+
+    playerTable_ = new QTableView(this);
+    playerTable_->setObjectName(QStringLiteral("PlayerTable"));
+    playerTable_->setModel(view_.get());
+    playerTable_->setSortingEnabled(true);
+    playerTable_->sortByColumn(static_cast<int>(EventColumn::Number), Qt::AscendingOrder);
+    playerTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    playerTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    playerTable_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    playerTable_->setItemDelegateForColumn(static_cast<int>(EventColumn::FideK), new KDelegate(playerTable_));
+    playerTable_->setAlternatingRowColors(true);
+    playerTable_->setWordWrap(false);
+    playerTable_->verticalHeader()->hide();
+    // Every row one line high, so that the view need not measure thousands.
+    playerTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    playerTable_->verticalHeader()->setDefaultSectionSize(playerTable_->fontMetrics().height() + 6);
+    playerTable_->horizontalHeader()->setResizeContentsPrecision(200);
+    playerTable_->horizontalHeader()->setHighlightSections(false);
+    playerTable_->resizeColumnsToContents();
+    playerTable_->installEventFilter(this);
+
+    detail_ = new QLabel(this);
+    detail_->setObjectName(QStringLiteral("PlayerDetail"));
+    detail_->setTextFormat(Qt::PlainText);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gameTable_ = new QTableView(this);
+    gameTable_->setObjectName(QStringLiteral("GameTable"));
+    gameTable_->setModel(games_.get());
+    gameTable_->verticalHeader()->hide();
+    gameTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gameTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gameTable_->setWordWrap(false);
+    gameTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gameTable_->verticalHeader()->setDefaultSectionSize(playerTable_->verticalHeader()->defaultSectionSize());
+    gameTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    gameTable_->horizontalHeader()->setSectionResizeMode(PlayerGamesModel::Opponent, QHeaderView::Stretch);
+    gameTable_->horizontalHeader()->setHighlightSections(false);
+    openButton_ = new QPushButton(QStringLiteral("Abrir na &calculadora"), this);
+    openButton_->setObjectName(QStringLiteral("OpenInCalculator"));
+    openButton_->setToolTip(
+        QStringLiteral("Leva o rating e as partidas contadas para a janela de rating (Ctrl+Enter)"));
+    openButton_->setEnabled(false);
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
+    tools->addWidget(filter_, 1);
+    tools->addSpacing(12);
+    tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
+    tools->addWidget(everyoneK_);
+    tools->addSpacing(12);
+    tools->addWidget(exportButton);
+    tools->addWidget(printButton);
+
+    auto *detailBox = new QWidget(this);
+    auto *detailLayout = new QVBoxLayout(detailBox);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    auto *detailTop = new QHBoxLayout;
+    detailTop->addWidget(detail_, 1);
+    detailTop->addWidget(openButton_);
+    detailLayout->addLayout(detailTop);
+    detailLayout->addWidget(gameTable_);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(playerTable_);
+    splitter->addWidget(detailBox);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(header_);
+    layout->addWidget(facts);
+    layout->addLayout(tools);
+    layout->addWidget(splitter, 1);
+
+    setTabOrder(filter_, everyoneK_);
+    setTabOrder(everyoneK_, exportButton);
+    setTabOrder(exportButton, printButton);
+    setTabOrder(printButton, playerTable_);
+    setTabOrder(playerTable_, openButton_);
+    setTabOrder(openButton_, gameTable_);
+
+    connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
+    connect(everyoneK_, &QSpinBox::valueChanged, this, &EventWindow::everyoneKChanged);
+    // Queued, so that a failure reaches the application's error box from the
+    // event loop, never through Qt's own code.
+    connect(exportButton, &QPushButton::clicked, this, &EventWindow::exportReport, Qt::QueuedConnection);
+    connect(printButton, &QPushButton::clicked, this, &EventWindow::printReport, Qt::QueuedConnection);
+    connect(openButton_, &QPushButton::clicked, this, &EventWindow::sendToCalculator, Qt::QueuedConnection);
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EventWindow::showPlayer);
+    connect(table_.get(), &QAbstractItemModel::dataChanged, this, [this] {
+        games_->refreshFide();
+        showPlayer();
+    });
+
+    const auto shortcut = [this](const QKeySequence &keys, auto slot, Qt::ConnectionType type) {
+        auto *s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, slot, type);
+    };
+    shortcut(
+        QKeySequence::Find,
+        [this] {
+            filter_->setFocus(Qt::ShortcutFocusReason);
+            filter_->selectAll();
+        },
+        Qt::AutoConnection);
+    shortcut(QKeySequence::Save, &EventWindow::exportReport, Qt::QueuedConnection);
+    shortcut(QKeySequence::Print, &EventWindow::printReport, Qt::QueuedConnection);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &EventWindow::sendToCalculator, Qt::QueuedConnection);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &EventWindow::sendToCalculator, Qt::QueuedConnection);
+
+    // The first player is shown from the start, so that the detail is never
+    // an empty box.
+    if (view_->rowCount() > 0)
+        playerTable_->setCurrentIndex(view_->index(0, 0));
+    showPlayer();
+    QSize size(1240, 720);
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
+    resize(size);
+    playerTable_->setFocus();
+}
+
+EventWindow::~EventWindow() = default;
+
+int EventWindow::selectedPlayer() const
+{
+    const QModelIndex current = playerTable_->currentIndex();
+    return current.isValid() ? view_->mapToSource(current).row() : -1;
+}
+
+CalculatorGames EventWindow::calculatorGames() const
+{
+    CalculatorGames out;
+    const int index = selectedPlayer();
+    if (index < 0)
+        return out;
+    const xadrelo::trf::Player &player = event_.players[static_cast<std::size_t>(index)];
+    out.playerRating = player.rating != 0 ? QString::number(player.rating) : QString();
+    for (const xadrelo::event::RoundFigures &round : ratings_.figures(static_cast<std::size_t>(index)).rounds) {
+        if (round.count != xadrelo::GameCount::Counts)
+            continue;
+        const xadrelo::trf::Player &opponent = *event_.player(round.opponent);
+        out.games.push_back({QString::fromStdString(opponent.name), QString::number(opponent.rating),
+                             QString::fromLatin1(kResultTexts[xadrelo::halvesOf(round.outcome)])});
+    }
+    return out;
+}
+
+void EventWindow::showPlayer()
+{
+    const int index = selectedPlayer();
+    if (games_->player() != index)
+        games_->setPlayer(index);
+    openButton_->setEnabled(index >= 0);
+    if (index < 0) {
+        detail_->setText(QStringLiteral("Escolha um jogador na tabela para ver as suas partidas."));
+        return;
+    }
+    const xadrelo::trf::Player &player = event_.players[static_cast<std::size_t>(index)];
+    const xadrelo::PerformanceFigures &f = ratings_.figures(static_cast<std::size_t>(index)).performance;
+    QString text = QStringLiteral("%1 %2").arg(player.startingRank).arg(QString::fromStdString(player.name));
+    text += player.rating != 0 ? QStringLiteral(", rating %1").arg(player.rating) : QStringLiteral(", sem rating");
+    if (f.performance)
+        text += QStringLiteral(" · desempenho %1").arg(*f.performance);
+    if (player.rating == 0) {
+        const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(f.note));
+        text += f.firstRating ? QStringLiteral(" · rating inicial %1").arg(*f.firstRating)
+                              : QStringLiteral(" · sem rating inicial");
+        if (!note.isEmpty())
+            text += QStringLiteral(" (%1)").arg(note);
+    }
+    detail_->setText(text);
+}
+
+void EventWindow::everyoneKChanged(int value)
+{
+    table_->setEveryoneK(value == 0 ? std::nullopt : std::optional<std::int32_t>(value));
+}
+
+void EventWindow::exportTo(const QString &path)
+{
+    writeReport(*table_, path);
+}
+
+void EventWindow::exportReport()
+{
+    QFileDialog dialog(this, QStringLiteral("Exportar relatório"));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = {QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("Planilha do Excel (*.xlsx)"),
+                                 QStringLiteral("PDF (*.pdf)")};
+    const QStringList suffixes = {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("pdf")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes.front());
+    const QFileInfo source(path_);
+    dialog.setDirectory(source.absolutePath());
+    dialog.selectFile(source.completeBaseName() + QStringLiteral(".csv"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
+        dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.front()));
+    });
+    // The name is what a user changes first: the keyboard goes there.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().front();
+    if (!suffixes.contains(QFileInfo(path).suffix().toLower()))
+        path += QLatin1Char('.') + suffixes.value(filters.indexOf(dialog.selectedNameFilter()), suffixes.front());
+    exportTo(path);
+}
+
+void EventWindow::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ::printReport(*reportDocument(*table_), printer);
+}
+
+void EventWindow::sendToCalculator()
+{
+    if (selectedPlayer() < 0)
+        return;
+    emit openInCalculator(calculatorGames());
+}
+
+bool EventWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Delete on a K cell gives the player back the K of the rule (or of
+    // everyone); while the cell is edited, keys go to its editor instead.
+    if (watched == playerTable_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        const QModelIndex current = playerTable_->currentIndex();
+        if (current.isValid() && current.column() == static_cast<int>(EventColumn::FideK)) {
+            view_->setData(current, QVariant());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

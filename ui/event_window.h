@@ -1,0 +1,84 @@
+#pragma once
+
+#include "event/event_ratings.h"
+#include "trf/tournament_report.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class EventSortFilterModel;
+class EventTableModel;
+class PlayerGamesModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// A player's rating and counted games, as the rating window's game list
+// takes them.
+struct CalculatorGames {
+    QString playerRating;
+    struct Game {
+        QString name;
+        QString rating;
+        QString result; // "1", "1/2 - 1/2" or "0"
+    };
+    std::vector<Game> games;
+};
+
+// The window of one event read from a tournament report: a header, the
+// table of every player by both rules, the selected player's games, and the
+// report written to a file or printed.
+class EventWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Takes the event; path names the file it came from.
+    EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent = nullptr);
+    ~EventWindow() override;
+
+    EventTableModel &tableModel() { return *table_; }
+    EventSortFilterModel &viewModel() { return *view_; }
+    QTableView *playerTable() const { return playerTable_; }
+    // The player shown below the table (index in the event), or -1.
+    int selectedPlayer() const;
+    // The selected player's rating and counted games.
+    CalculatorGames calculatorGames() const;
+
+    // Writes the report to path (the format by its extension).
+    void exportTo(const QString &path);
+
+signals:
+    // "Abrir na calculadora": the player's rating and counted games.
+    void openInCalculator(const CalculatorGames &games);
+
+private slots:
+    void exportReport();
+    void printReport();
+    void sendToCalculator();
+    void showPlayer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void everyoneKChanged(int value);
+
+    QString path_;
+    xadrelo::trf::Event event_;
+    xadrelo::event::EventRatings ratings_;
+    std::unique_ptr<EventTableModel> table_;
+    std::unique_ptr<EventSortFilterModel> view_;
+    std::unique_ptr<PlayerGamesModel> games_;
+    QLabel *header_;
+    QLineEdit *filter_;
+    QSpinBox *everyoneK_;
+    QTableView *playerTable_;
+    QLabel *detail_;
+    QTableView *gameTable_;
+    QPushButton *openButton_;
+};
