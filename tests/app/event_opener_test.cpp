@@ -1,0 +1,177 @@
+// Event windows opened from files and from the rating window, and players
+// sent to the rating window, whose Calcular must give the table's figure.
+
+#include "app/UnitSobre.h"
+#include "app/event_opener.h"
+#include "io/files.h"
+#include "tests/support/qt_test_main.h"
+#include "ui/UnitRating.h"
+#include "ui/event_sort_filter_model.h"
+#include "ui/event_table_model.h"
+#include "ui/string_grid.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+// Answers the question before the game list is replaced, as told, and
+// counts the times it was asked.
+class QuestionAnswerer : public QObject {
+public:
+    QuestionAnswerer() { qApp->installEventFilter(this); }
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    int asked = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (event->type() == QEvent::Show && box != nullptr &&
+            box->objectName() == QLatin1String("ReplaceGamesQuestion"))
+            QTimer::singleShot(0, this, [this, b = QPointer<QMessageBox>(box)] {
+                if (b != nullptr) {
+                    ++asked;
+                    b->button(answer)->click();
+                }
+            });
+        return false;
+    }
+};
+
+class EventOpenerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EventOpener> opener_;
+
+    void select(EventWindow *window, int viewRow)
+    {
+        window->playerTable()->setCurrentIndex(window->viewModel().index(viewRow, 0));
+    }
+
+private slots:
+    void init()
+    {
+        FormRating = new TFormRating;
+        opener_ = std::make_unique<EventOpener>(*FormRating);
+    }
+    void cleanup()
+    {
+        opener_.reset();
+        delete FormRating;
+        FormRating = nullptr;
+    }
+
+    void aRefusedFileOpensNoWindowAndSaysWhereItIsWrong()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("evento.trf");
+        xadrelo::io::replaceFile(path.toStdString(), "012 Teste\n001  1\n");
+        try {
+            opener_->open(path);
+            QFAIL("no error");
+        } catch (const xadrelo::io::FileError &e) {
+            QCOMPARE(QString::fromStdString(e.message()),
+                     QStringLiteral("evento.trf: linha 2: registro de jogador curto demais para o número inicial "
+                                    "(colunas 5 a 8)"));
+        }
+        QVERIFY_THROWS_EXCEPTION(xadrelo::io::FileError, opener_->open(dir.filePath("nada.trf")));
+        QVERIFY(opener_->windows().isEmpty());
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
+    }
+
+    // Every rated player with a counted game of the open: sent to the rating
+    // window, Calcular there gives the table's new rating by our method.
+    void calculatorAgreesWithTheTableForEveryPlayer()
+    {
+        QuestionAnswerer answerer;
+        EventWindow *window = opener_->open(QStringLiteral(FIXTURES "swiss40.trf"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const EventTableModel &table = window->tableModel();
+        int checked = 0;
+        for (int row = 0; row < window->viewModel().rowCount(); ++row) {
+            const QModelIndex source = window->viewModel().mapToSource(window->viewModel().index(row, 0));
+            const QString expected = table.cellText(source.row(), EventColumn::NewRating, QLatin1Char(','));
+            if (expected.isEmpty())
+                continue;
+            select(window, row);
+            // The keys go to the event window, as the user's would.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->playerTable(), Qt::Key_Return, Qt::ControlModifier);
+            QTRY_COMPARE(FormRating->Edit3->text(), table.cellText(source.row(), EventColumn::Rating, QLatin1Char(',')));
+            QTRY_COMPARE(FormRating->gameList().size(), static_cast<int>(table.ratings().figures(source.row()).counted.size()));
+            QVERIFY(FormRating->isVisible());
+            FormRating->Button4->click();
+            QTRY_COMPARE(FormRating->Label6->text(), expected);
+            ++checked;
+        }
+        QVERIFY(checked > 30);
+        QCOMPARE(answerer.asked, checked - 1); // the list was empty only the first time
+        QCOMPARE(FormRating->StringGrid1->cell(0, 0), QStringLiteral("Nome")); // titles in place, no About
+    }
+
+    void noKeepsTheGamesTyped()
+    {
+        QuestionAnswerer answerer;
+        answerer.answer = QMessageBox::No;
+        FormRating->showForEvent();
+        FormRating->gameList().insert("Typed", "2000", "1");
+        FormRating->Edit3->setText("1999");
+        EventWindow *window = opener_->open(QStringLiteral(FIXTURES "round_robin.trf"));
+        select(window, 1);
+        window->findChild<QPushButton *>("OpenInCalculator")->click();
+        QTRY_COMPARE(answerer.asked, 1);
+        QCOMPARE(FormRating->gameList().size(), 1);
+        QCOMPARE(FormRating->Edit3->text(), QStringLiteral("1999"));
+    }
+
+    void ctrlOAsksForATournamentReport()
+    {
+        FormRating->showForEvent();
+        QVERIFY(QTest::qWaitForWindowExposed(FormRating));
+        QStringList filters;
+        QTimer::singleShot(200, this, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        QTest::keyClick(FormRating, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(!filters.isEmpty());
+        QCOMPARE(filters, QStringList({"Relatórios de torneio (*.trf *.txt *.tab)", "Todos os arquivos (*)"}));
+        QVERIFY(opener_->windows().isEmpty());
+    }
+
+    void aFileDroppedOnTheRatingWindowOpensBesideIt()
+    {
+        FormRating->showForEvent();
+        QVERIFY(QTest::qWaitForWindowExposed(FormRating));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral(FIXTURES "round_robin.trf")),
+                      QUrl::fromLocalFile(QStringLiteral(FIXTURES "swiss40.trf"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(FormRating, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(FormRating, &drop);
+        QTRY_COMPARE(opener_->windows().size(), 2);
+        QVERIFY(opener_->windows()[0]->windowTitle().startsWith(QStringLiteral("Torneio Aberto de Teste")));
+        QVERIFY(FormRating->isVisible()); // still there, still the main window
+    }
+};
+
+XADRELO_QTEST_MAIN(EventOpenerTest)
+#include "event_opener_test.moc"
