@@ -14,8 +14,9 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev libxlsxwriter-dev
     # fonts the window asks for: a sans serif and a Courier-like mono
     fontconfig fonts-dejavu-core fonts-urw-base35
-    # the end-to-end test in a real X server; the PDF report read back
-    xvfb xdotool openbox x11-utils poppler-utils
+    # the end-to-end tests in a real X server; the PDF report read back;
+    # texts read through the accessibility bus, as a screen reader does
+    xvfb xdotool openbox x11-utils poppler-utils dbus at-spi2-core python3-pyatspi
     # benchmarks: peak memory
     time
 )

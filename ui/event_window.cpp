@@ -94,6 +94,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
 
     playerTable_ = new QTableView(this);
     playerTable_->setObjectName(QStringLiteral("PlayerTable"));
+    playerTable_->setAccessibleName(QStringLiteral("Jogadores"));
     playerTable_->setModel(view_.get());
     playerTable_->setSortingEnabled(true);
     playerTable_->sortByColumn(static_cast<int>(EventColumn::Number), Qt::AscendingOrder);
@@ -118,6 +119,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     gameTable_ = new QTableView(this);
     gameTable_->setObjectName(QStringLiteral("GameTable"));
+    gameTable_->setAccessibleName(QStringLiteral("Partidas do jogador"));
     gameTable_->setModel(games_.get());
     gameTable_->verticalHeader()->hide();
     gameTable_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The event window in a real X server, driven from outside with xdotool as a
+# user would, under the openbox window manager; texts are read back through
+# the accessibility bus, as a screen reader reads them.
+#   e2e_event_xvfb.sh path/to/xadrelo path/to/xadrelo-calc fixtures-folder
+set -euo pipefail
+if [ -z "${XADRELO_E2E_BUS:-}" ]; then # a session bus of our own, for the accessibility bus
+    XADRELO_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+program=$1
+calc=$2
+fixtures=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "program log:"; cat "$work"/program*.log 2>/dev/null' ERR
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+source "$here/../../scripts/xvfb.sh"
+start_xvfb "$work" || fail "no X server"
+pids+=($!)
+openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+pids+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+app=
+start() { # arguments of the program
+    "$program" "$@" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+}
+windows() {
+    xdotool search --onlyvisible --pid "$app" '.' 2>/dev/null | while read -r id; do
+        xdotool getwindowname "$id"
+    done | LC_ALL=C sort | paste -sd, -
+}
+expect_windows() {
+    local seen=
+    for _ in $(seq 100); do
+        seen=$(windows || true)
+        [ "$seen" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "expected windows '$1', saw '$seen'"
+}
+key() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.3
+}
+type_text() {
+    xdotool type --delay 10 "$1"
+    sleep 0.2
+}
+wait_file() {
+    for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+    fail "no file $1"
+}
+a11y() { /usr/bin/python3 "$here/a11y_text.py" "$@"; }
+
+event="Torneio Aberto de Teste — Xadrelo"
+
+# A file by argument: the event window alone, no About dialog, no rating window.
+start "$fixtures/round_robin.trf"
+expect_windows "$event"
+
+# Ctrl+S: the save dialog with its name field focused; the format follows
+# the extension. The CSV holds the command line's figures, decimal points
+# and all.
+key ctrl+s
+expect_windows "Exportar relatório,$event"
+key ctrl+a
+type_text "$work/relatorio.csv"
+key Return
+wait_file "$work/relatorio.csv"
+expect_windows "$event"
+grep -q '^2,Márcia Gonçalves,,BRA,1950,3,1,1975,1952,+2,20,-1.60,1948,,jogador com rating' "$work/relatorio.csv" ||
+    fail "the CSV lacks Márcia's figures: $(cat "$work/relatorio.csv")"
+"$calc" --trf "$fixtures/round_robin.trf" | sed -n 3p | grep -q $'^2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975' ||
+    fail "xadrelo-calc disagrees"
+
+key ctrl+s
+key ctrl+a
+type_text "$work/relatorio.pdf"
+key Return
+wait_file "$work/relatorio.pdf"
+sleep 0.5
+text=$(pdftotext "$work/relatorio.pdf" -)
+for expected in "Torneio Aberto de Teste" "Márcia Gonçalves" "Cláudio Brandão" "1952" "-1,60" "Página 1 de 1"; do
+    grep -qF -- "$expected" <<<"$text" || fail "the PDF lacks '$expected'"
+done
+
+# Márcia (the second row) to the rating window: Calcular there gives the
+# table's new rating by our method.
+key Down
+table=$(a11y cell 1 8)
+[ "$table" = 1952 ] || fail "the table shows '$table' for Márcia"
+key ctrl+Return
+expect_windows "$event,Xadrelo"
+[ "$(a11y edit)" = 1950 ] || fail "the rating window got '$(a11y edit)' as the player's rating"
+key alt+c
+sleep 0.3
+result=$(a11y result)
+[ "$result" = "$table" ] || fail "Calcular gave '$result', the table '$table'"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+# The program's own start, then Ctrl+O in the rating window: the event opens
+# beside it.
+start
+expect_windows "Sobre"
+key Return
+expect_windows "Xadrelo"
+key ctrl+o
+expect_windows "Abrir relatório de torneio,Xadrelo"
+type_text "$fixtures/round_robin.trf"
+key Return
+expect_windows "$event,Xadrelo"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+# A refused file: the error box with the reader's line and columns, no event
+# window, and the program ends when the box is closed.
+printf '012 Quebrado\n001  1\n' >"$work/quebrado.trf"
+start "$work/quebrado.trf"
+expect_windows "xadrelo" # the box is titled with the program's file name
+message=$(a11y box)
+grep -qF "quebrado.trf: linha 2: registro de jogador curto demais para o número inicial (colunas 5 a 8)" <<<"$message" ||
+    fail "the error box says '$message'"
+box=$(xdotool search --onlyvisible --pid "$app" --name '^xadrelo$' | head -n1)
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+key Return
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program is still running after the error"
+status=0
+wait "$app" || status=$?
+[ "$status" = 1 ] || fail "exit status $status after a refused file"
+echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table"
