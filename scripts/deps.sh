@@ -17,6 +17,8 @@ packages=(
     # the end-to-end tests in a real X server; the PDF report read back;
     # texts read through the accessibility bus, as a screen reader does
     xvfb xdotool openbox x11-utils poppler-utils dbus at-spi2-core python3-pyatspi
+    # the MIME type checked as a desktop compiles it
+    shared-mime-info
     # benchmarks: peak memory
     time
 )

@@ -39,4 +39,16 @@ key alt+c
 sleep 0.5
 shot Xadrelo docs/xadrelo.png
 key alt+F4
-echo "wrote docs/sobre.png and docs/xadrelo.png"
+
+# The event window on a screen of a common laptop's size, a player chosen.
+kill $(jobs -p) 2>/dev/null || true
+sleep 0.5
+start_xvfb "$work" 1366x768x24
+openbox --config-file /dev/null >/dev/null 2>&1 &
+sleep 0.5
+"$program" tests/cli/fixtures/swiss40.trf >/dev/null 2>&1 &
+sleep 2
+key Down; key Down; key Down
+shot "Aberto Xadrelo de Teste — Xadrelo" docs/evento.png
+key alt+F4
+echo "wrote docs/sobre.png, docs/xadrelo.png and docs/evento.png"

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -110,7 +111,8 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     playerTable_->verticalHeader()->setDefaultSectionSize(playerTable_->fontMetrics().height() + 6);
     playerTable_->horizontalHeader()->setResizeContentsPrecision(200);
     playerTable_->horizontalHeader()->setHighlightSections(false);
-    playerTable_->resizeColumnsToContents();
+    fitColumns();
+    playerTable_->horizontalHeader()->setStretchLastSection(true);
     playerTable_->installEventFilter(this);
 
     detail_ = new QLabel(this);
@@ -217,6 +219,29 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
 }
 
 EventWindow::~EventWindow() = default;
+
+void EventWindow::fitColumns()
+{
+    // Each column as wide as its widest line of header or of the first rows,
+    // plus the sort arrow's room. Qt's own fit reserves the arrow on top of
+    // the header's margins in every column, which puts the last columns out
+    // of sight on a laptop's screen.
+    QHeaderView *header = playerTable_->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const QFontMetrics cellMetrics(playerTable_->font());
+    const int padding = 2 * playerTable_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow = playerTable_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int rows = std::min(table_->rowCount(), 200);
+    for (int column = 0; column < kEventColumns; ++column) {
+        int width = 0;
+        for (const QString &line : table_->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            width = std::max(width, headerMetrics.horizontalAdvance(line));
+        width += arrow;
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, cellMetrics.horizontalAdvance(table_->index(row, column).data().toString()));
+        header->resizeSection(column, width + padding + 4);
+    }
+}
 
 int EventWindow::selectedPlayer() const
 {

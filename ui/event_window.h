@@ -67,6 +67,7 @@ protected:
 
 private:
     void everyoneKChanged(int value);
+    void fitColumns();
 
     QString path_;
     xadrelo::trf::Event event_;
