@@ -16,10 +16,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocument>

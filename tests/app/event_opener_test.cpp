@@ -111,15 +111,17 @@ private slots:
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window->playerTable(), Qt::Key_Return, Qt::ControlModifier);
-            QTRY_COMPARE(FormRating->Edit3->text(), table.cellText(source.row(), EventColumn::Rating, QLatin1Char(',')));
-            QTRY_COMPARE(FormRating->gameList().size(), static_cast<int>(table.ratings().figures(source.row()).counted.size()));
+            QTRY_COMPARE(FormRating->Edit3->text(),
+                         table.cellText(source.row(), EventColumn::Rating, QLatin1Char(',')));
+            QTRY_COMPARE(FormRating->gameList().size(),
+                         static_cast<int>(table.ratings().figures(source.row()).counted.size()));
             QVERIFY(FormRating->isVisible());
             FormRating->Button4->click();
             QTRY_COMPARE(FormRating->Label6->text(), expected);
             ++checked;
         }
         QVERIFY(checked > 30);
-        QCOMPARE(answerer.asked, checked - 1); // the list was empty only the first time
+        QCOMPARE(answerer.asked, checked - 1);                                 // the list was empty only the first time
         QCOMPARE(FormRating->StringGrid1->cell(0, 0), QStringLiteral("Nome")); // titles in place, no About
     }
 

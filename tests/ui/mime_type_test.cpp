@@ -67,7 +67,8 @@ private slots:
 
     void otherTextIsNotATournamentReport()
     {
-        QCOMPARE(QMimeDatabase().mimeTypeForData(QByteArray("0123 not a record\n")).name(), QStringLiteral("text/plain"));
+        QCOMPARE(QMimeDatabase().mimeTypeForData(QByteArray("0123 not a record\n")).name(),
+                 QStringLiteral("text/plain"));
         QCOMPARE(QMimeDatabase().mimeTypeForFile(QStringLiteral("notas.txt"), QMimeDatabase::MatchExtension).name(),
                  QStringLiteral("text/plain"));
     }
