@@ -10,6 +10,8 @@
 #include "ui/event_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -125,6 +127,21 @@ void BM_Filter(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+
+// The report written whole, in each format.
+void BM_Export(benchmark::State &state)
+{
+    EventWindow &w = window();
+    static const char *const kSuffixes[] = {"csv", "xlsx", "pdf"};
+    const char *suffix = kSuffixes[state.range(0)];
+    const QString path = QDir::temp().filePath(QStringLiteral("xadrelo-bench.") + QLatin1String(suffix));
+    for (auto _ : state)
+        w.exportTo(path);
+    if (std::getenv("XADRELO_BENCH_KEEP") == nullptr)
+        QFile::remove(path);
+    state.SetLabel(suffix);
+}
+BENCHMARK(BM_Export)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,18 +3,15 @@
 #include "io/files.h"
 #include "ui/event_table_model.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 
 #include <xlsxwriter.h>
 
@@ -120,7 +117,7 @@ void writePdf(const EventTableModel &model, const std::string &target, const std
         writer.setTitle(model.ratings().event().name.empty() ? QStringLiteral("Xadrelo")
                                                              : QString::fromStdString(model.ratings().event().name));
         writer.setCreator(QStringLiteral("Xadrelo"));
-        printReport(*reportDocument(model), writer);
+        printReport(model, writer);
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
         throw xadrelo::io::FileError(target + ": " + file.errorString().toStdString());
@@ -167,94 +164,122 @@ QByteArray csvReport(const EventTableModel &model)
     return out.toUtf8();
 }
 
-std::unique_ptr<QTextDocument> reportDocument(const EventTableModel &model)
-{
-    auto document = std::make_unique<QTextDocument>();
-    QFont font = document->defaultFont();
-    font.setPointSizeF(7.5);
-    document->setDefaultFont(font);
-    QTextCursor cursor(document.get());
-    const QStringList header = eventHeaderLines(model);
-    QTextCharFormat title;
-    title.setFontWeight(QFont::Bold);
-    title.setFontPointSize(12);
-    cursor.insertText(header.front(), title);
-    for (qsizetype i = 1; i < header.size(); ++i) {
-        cursor.insertBlock();
-        cursor.insertText(header[i], QTextCharFormat());
-    }
-    cursor.insertBlock();
+namespace {
 
-    QTextTableFormat format;
-    format.setHeaderRowCount(1);
-    format.setCellPadding(2);
-    format.setCellSpacing(0);
-    format.setBorderCollapse(true);
-    format.setBorder(0.5);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    // Room by what each column holds, so that a row stays one line: the
-    // name and the note wide, the figures narrow.
-    static constexpr double kPercent[kFileColumns] = {3, 17, 4, 4, 5, 6, 5, 8, 7, 7, 6, 6, 6, 6, 10};
-    QList<QTextLength> widths;
-    for (const double percent : kPercent)
-        widths << QTextLength(QTextLength::PercentageLength, percent);
-    format.setColumnWidthConstraints(widths);
-    QTextTable *table = cursor.insertTable(model.rowCount() + 1, kFileColumns, format);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    QTextBlockFormat right;
-    right.setAlignment(Qt::AlignRight);
-    for (int column = 0; column < kFileColumns; ++column) {
-        QTextCursor cell = table->cellAt(0, column).firstCursorPosition();
-        // The titles as on screen, the rule on a line of its own.
-        cell.insertText(
-            column < kEventColumns ? model.headerData(column, Qt::Horizontal).toString() : fileTitle(column), bold);
-    }
-    for (int row = 0; row < model.rowCount(); ++row) {
-        for (int column = 0; column < kFileColumns; ++column) {
-            const QString text = column < kEventColumns
-                                     ? model.cellText(row, static_cast<EventColumn>(column), QLatin1Char(','))
-                                     : fileCell(model, row, column);
-            if (text.isEmpty())
-                continue;
-            QTextCursor cell = table->cellAt(row + 1, column).firstCursorPosition();
-            if (column < kEventColumns && EventTableModel::numeric(static_cast<EventColumn>(column)))
-                cell.setBlockFormat(right);
-            cell.insertText(text);
-        }
-    }
-    return document;
+QFont pointFont(const QFont &base, qreal points, bool bold, QPaintDevice *device)
+{
+    QFont font(base, device);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
-void printReport(QTextDocument &document, QPagedPaintDevice &device)
+} // namespace
+
+void printReport(const EventTableModel &model, QPagedPaintDevice &device)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 10, 12, 10),
                                      QPageLayout::Millimeter));
     QPainter painter(&device);
     if (!painter.isActive())
         throw xadrelo::io::FileError("não foi possível começar a impressão");
-    // Laid out for the device itself, so that the fonts keep their sizes in
-    // points; a line at the foot of each page is kept for its number.
-    document.documentLayout()->setPaintDevice(&device);
-    document.setDocumentMargin(0);
-    const QFontMetricsF metrics(document.defaultFont(), &device);
-    const QSizeF area(device.width(), device.height());
-    const qreal footer = metrics.height() * 2;
-    document.setPageSize(QSizeF(area.width(), area.height() - footer));
-    const int pages = document.pageCount();
-    const qreal pageHeight = document.pageSize().height();
-    painter.setFont(QFont(document.defaultFont(), &device));
+    // Painted row by row rather than laid out as a rich-text table, which
+    // takes minutes at thousands of players.
+    const QFont base = QGuiApplication::font();
+    const QFont body = pointFont(base, 7.5, false, &device), bold = pointFont(base, 7.5, true, &device),
+                title = pointFont(base, 12, true, &device);
+    const QFontMetricsF metrics(body, &device), boldMetrics(bold, &device), titleMetrics(title, &device);
+    const qreal width = device.width(), height = device.height();
+    const qreal line = metrics.height();
+    const qreal pad = line / 3;
+    const qreal row = line + 2 * pad;
+
+    QStringList titles;
+    int titleLines = 1;
+    std::vector<qreal> widths(kFileColumns);
+    for (int c = 0; c < kFileColumns; ++c) {
+        // The titles as on screen, the rule on a line of its own.
+        titles << (c < kEventColumns ? model.headerData(c, Qt::Horizontal).toString() : fileTitle(c));
+        titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
+        for (const QString &part : titles.back().split(QLatin1Char('\n')))
+            widths[static_cast<std::size_t>(c)] =
+                std::max(widths[static_cast<std::size_t>(c)], boldMetrics.horizontalAdvance(part));
+    }
+    // Each column as wide as its title and the widest of the first rows, so
+    // that a row keeps to one line; the name takes what is left, or gives
+    // it up first (and is cut short with an ellipsis) on a narrow page.
+    const int sample = std::min(model.rowCount(), 500);
+    for (int r = 0; r < sample; ++r)
+        for (int c = 0; c < kFileColumns; ++c) {
+            const QString text = c < kEventColumns ? model.cellText(r, static_cast<EventColumn>(c), QLatin1Char(','))
+                                                   : fileCell(model, r, c);
+            widths[static_cast<std::size_t>(c)] =
+                std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(text));
+        }
+    qreal total = 0;
+    for (qreal &w : widths)
+        total += (w += 2 * pad);
+    constexpr std::size_t kName = static_cast<std::size_t>(EventColumn::Name);
+    widths[kName] = std::max(widths[kName] + width - total, 4 * line);
+    std::vector<qreal> left(kFileColumns + 1);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        left[c + 1] = left[c] + widths[c];
+    const qreal headerRow = titleLines * boldMetrics.height() + 2 * pad;
+    const QStringList header = eventHeaderLines(model);
+    const qreal titleBlock = titleMetrics.height() + line * (static_cast<qreal>(header.size()) - 1) + line;
+    const qreal footer = 2 * line;
+    const auto fit = [](qreal room) { return std::max(1, static_cast<int>(room)); };
+    const int firstRows = fit((height - titleBlock - headerRow - footer) / row);
+    const int otherRows = fit((height - headerRow - footer) / row);
+    const int rows = model.rowCount();
+    const int pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
+
+    const auto cellRect = [&](int c, qreal top, qreal h) {
+        return QRectF(left[static_cast<std::size_t>(c)] + pad, top,
+                      left[static_cast<std::size_t>(c) + 1] - left[static_cast<std::size_t>(c)] - 2 * pad, h);
+    };
+    const QPen rule(QColor(0x99, 0x99, 0x99), 0);
+    int next = 0;
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
-        painter.save();
-        painter.translate(0, -page * pageHeight);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * pageHeight, area.width(), pageHeight);
-        painter.setClipRect(context.clip);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        painter.drawText(QRectF(0, area.height() - footer, area.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+        qreal y = 0;
+        if (page == 0) {
+            painter.setFont(title);
+            painter.drawText(QRectF(0, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop, header.front());
+            y += titleMetrics.height();
+            painter.setFont(body);
+            for (qsizetype i = 1; i < header.size(); ++i, y += line)
+                painter.drawText(QRectF(0, y, width, line), Qt::AlignLeft | Qt::AlignTop, header[i]);
+            y += line;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xE8, 0xE8, 0xE8));
+        painter.drawRect(QRectF(0, y, width, headerRow));
+        painter.setPen(Qt::black);
+        painter.setFont(bold);
+        for (int c = 0; c < kFileColumns; ++c)
+            painter.drawText(cellRect(c, y + pad, headerRow - 2 * pad), Qt::AlignLeft | Qt::AlignBottom, titles[c]);
+        y += headerRow;
+        painter.setFont(body);
+        const int last = std::min(rows, next + (page == 0 ? firstRows : otherRows));
+        for (; next < last; ++next, y += row) {
+            for (int c = 0; c < kFileColumns; ++c) {
+                const QString text = c < kEventColumns
+                                         ? model.cellText(next, static_cast<EventColumn>(c), QLatin1Char(','))
+                                         : fileCell(model, next, c);
+                if (text.isEmpty())
+                    continue;
+                const QRectF cell = cellRect(c, y + pad, line);
+                const bool number = c < kEventColumns && EventTableModel::numeric(static_cast<EventColumn>(c));
+                painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                                 metrics.elidedText(text, Qt::ElideRight, cell.width()));
+            }
+            painter.setPen(rule);
+            painter.drawLine(QPointF(0, y + row), QPointF(width, y + row));
+            painter.setPen(Qt::black);
+        }
+        painter.drawText(QRectF(0, height - footer, width, footer), Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Página %1 de %2").arg(page + 1).arg(pages));
     }
 }

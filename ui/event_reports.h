@@ -6,9 +6,6 @@
 
 class EventTableModel;
 class QPagedPaintDevice;
-class QTextDocument;
-
-#include <memory>
 
 // The event's report in the forms users take elsewhere: every player in
 // starting order, with the table's columns and the first rating's note.
@@ -22,12 +19,10 @@ QStringList eventHeaderLines(const EventTableModel &model);
 // must be.
 QByteArray csvReport(const EventTableModel &model);
 
-// The report as a document, for the PDF and the printer alike: the header
-// lines, then the table with its column titles repeated on each page.
-std::unique_ptr<QTextDocument> reportDocument(const EventTableModel &model);
-// Lays the document out on A4 landscape pages and prints it there, with
-// page numbers.
-void printReport(QTextDocument &document, QPagedPaintDevice &device);
+// The report on A4 landscape pages, for the PDF and the printer alike: the
+// header lines, then the table with its column titles repeated on each page,
+// each page numbered at its foot.
+void printReport(const EventTableModel &model, QPagedPaintDevice &device);
 
 // Writes the report in the format the file's extension names (.csv, .xlsx
 // or .pdf), through a temporary file renamed over the path once whole.

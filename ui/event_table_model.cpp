@@ -54,7 +54,7 @@ constexpr ColumnInfo kColumns[kEventColumns] = {
     {u"K\nFIDE", u"K (FIDE)", u"K da regra atual da FIDE; F2 ou duplo clique para mudar", true},
     {u"Variação\nFIDE", u"Variação (FIDE)", u"Variação pela regra atual da FIDE, partida a partida", true},
     {u"Novo rating\nFIDE", u"Novo rating (FIDE)", u"Novo rating pela regra atual da FIDE", true},
-    {u"Rating inicial", u"Rating inicial", u"Rating inicial estimado para jogador sem rating", true},
+    {u"Rating\ninicial", u"Rating inicial", u"Rating inicial estimado para jogador sem rating", true},
 };
 
 const ColumnInfo &info(EventColumn column)

@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -343,7 +342,7 @@ void EventWindow::printReport()
     dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ::printReport(*reportDocument(*table_), printer);
+    ::printReport(*table_, printer);
 }
 
 void EventWindow::sendToCalculator()
