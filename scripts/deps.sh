@@ -16,7 +16,7 @@ packages=(
     fontconfig fonts-dejavu-core fonts-urw-base35
     # the end-to-end tests in a real X server; the PDF report read back;
     # texts read through the accessibility bus, as a screen reader does
-    xvfb xdotool openbox x11-utils poppler-utils dbus at-spi2-core python3-pyatspi
+    xvfb xdotool openbox x11-utils poppler-utils dbus at-spi2-core python3 python3-pyatspi
     # the MIME type checked as a desktop compiles it
     shared-mime-info
     # benchmarks: peak memory

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -332,6 +333,37 @@ private slots:
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // Read back as a spreadsheet program reads it: the figures are numbers,
+    // the titles bold in a frozen first row, every column given a width.
+    void xlsxHoldsNumbersUnderAFrozenBoldHeader()
+    {
+        open(readFixture("round_robin.trf"));
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath("relatorio.xlsx");
+        window_->exportTo(xlsx);
+        const auto part = [&](const char *name) {
+            QProcess unzip;
+            unzip.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())"),
+                 xlsx, QString::fromLatin1(name)});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = part("xl/worksheets/sheet1.xml");
+        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"1\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
+                 qPrintable(sheet.left(400)));
+        QCOMPARE(sheet.count(QStringLiteral("<col ")), 15);
+        // Márcia's row (3): rating 1950, 1 point, FIDE's -1.60, all numbers.
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"E3\"><v>1950</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"G3\" s=\"\\d+\"><v>1</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"L3\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\" t=\"s\">")))); // the name, a text
+        QVERIFY(part("xl/styles.xml").contains(QStringLiteral("<b/>")));
     }
 
     // A4 pages, each with the column titles and its number; every font
