@@ -1,7 +1,5 @@
 #include "event/event_ratings.h"
 
-#include <cstdlib>
-
 namespace xadrelo::event {
 
 GameOutcome outcomeOf(char resultCode)
@@ -30,7 +28,10 @@ bool isJunior(const trf::Event &event, const trf::Player &player)
 {
     const std::optional<int> eventYear = event.year();
     const std::optional<int> birthYear = player.birthYear();
-    return eventYear && birthYear && std::abs(*eventYear - *birthYear) <= 18;
+    // Rating Regulations 8.3.3: K 40 "until the end of the year of their
+    // 18th birthday". A birth year after the event's is a slip of the
+    // writer, not a junior: it counts as unknown.
+    return eventYear && birthYear && *birthYear <= *eventYear && *eventYear - *birthYear <= 18;
 }
 
 namespace {

@@ -62,7 +62,7 @@ struct KOptions {
 GameOutcome outcomeOf(char resultCode);
 
 // A player is a junior when the birth year and the event's year are both
-// known and differ by 18 or less.
+// known and the event's year is at most 18 after the birth year.
 bool isJunior(const trf::Event &event, const trf::Player &player);
 
 class EventRatings {

@@ -172,7 +172,30 @@ std::optional<std::int64_t> startingRank(const Record &record)
         const std::string_view token = around.substr(0, around.find(' '));
         record.fail("o número inicial não cabe nas " + columnsText(5, 8) + ": '" + std::string(token) + "'");
     }
-    return number(record, 5, 8, "o número inicial");
+    const std::optional<std::int64_t> rank = number(record, 5, 8, "o número inicial");
+    // A record without its number would take no part, and the players who
+    // name it would be blamed for it instead.
+    if (!rank)
+        record.fail("o número inicial (" + columnsText(5, 8) + ") está em branco");
+    if (*rank == 0)
+        record.fail("o número inicial (" + columnsText(5, 8) + ") é 0; os números começam em 1");
+    return rank;
+}
+
+// A column every writer leaves blank between two fields: anything there
+// means the fields around it have moved, and every number read past it
+// would be read from the wrong columns.
+void expectBlank(const Record &record, int column, const std::string &why)
+{
+    if (record.columns() >= column && record.field(column, column) != " ")
+        record.fail("coluna " + std::to_string(column) + " deveria estar em branco (" + why + ")");
+}
+
+// The result codes of the format: 1 = 0 a game played, + - a forfeit, W D L
+// a game not rated, H F U Z byes and rounds not played.
+bool knownResult(char code)
+{
+    return std::string_view("10=+-WDLHFUZ").find(code) != std::string_view::npos;
 }
 
 Player readPlayer(const Record &record, std::int64_t rank)
@@ -183,6 +206,8 @@ Player readPlayer(const Record &record, std::int64_t rank)
     p.sex = trim(record.field(10, 10));
     p.title = trim(record.field(11, 13));
     p.name = trim(record.field(15, 47));
+    expectBlank(record, 48, "o nome invade o rating?");
+    expectBlank(record, 53, "o rating invade a federação?");
     // Four columns hold at most 9999, so the rating always fits.
     p.rating = static_cast<std::int32_t>(number(record, 49, 52, "o rating").value_or(0));
     p.federation = trim(record.field(54, 56));
@@ -190,12 +215,24 @@ Player readPlayer(const Record &record, std::int64_t rank)
     p.birthDate = trim(record.field(70, 79));
     p.points = trim(record.field(81, 84));
     for (int start = kFirstRound; start <= record.columns(); start += kRoundWidth) {
+        const std::string roundText = "rodada " + std::to_string(p.rounds.size() + 1);
+        for (const int blank : {start - 2, start - 1, start + 4, start + 6})
+            expectBlank(record, blank, roundText + " fora das suas colunas?");
         Round round;
         round.opponent = number(record, start, start + 3, "o adversário").value_or(0);
+        if (round.opponent == rank)
+            record.fail(roundText + ": o jogador " + std::to_string(rank) + " está emparceirado consigo mesmo (" +
+                        columnsText(start, start + 3) + ")");
         const std::string_view colour = trim(record.field(start + 5, start + 5));
         round.colour = colour.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(colour[0])));
+        if (std::string_view(" WB-").find(round.colour) == std::string_view::npos)
+            record.fail(roundText + ": cor desconhecida na coluna " + std::to_string(start + 5) + ": '" +
+                        std::string(colour) + "'");
         const std::string_view result = trim(record.field(start + 7, start + 7));
         round.result = result.empty() ? 'Z' : static_cast<char>(std::toupper(static_cast<unsigned char>(result[0])));
+        if (!knownResult(round.result))
+            record.fail(roundText + ": resultado desconhecido na coluna " + std::to_string(start + 7) + ": '" +
+                        std::string(result) + "'");
         p.rounds.push_back(round);
     }
     return p;
@@ -225,12 +262,18 @@ ReportError::ReportError(std::int64_t line, const std::string &message)
 {
 }
 
+ReportError ReportError::unprefixed(std::int64_t line, const std::string &message)
+{
+    ReportError error(0, message);
+    error.line_ = line;
+    return error;
+}
+
 std::optional<int> Player::birthYear() const
 {
-    if (birthDate.size() < 4 || !std::all_of(birthDate.begin(), birthDate.begin() + 4,
-                                             [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::stoi(birthDate.substr(0, 4));
+    // "2010/12/31", "31.12.2010", "31/12/2010", "2010": the four-digit year
+    // wherever the writer put it; "31.12.10" says too little.
+    return firstYear(birthDate);
 }
 
 std::optional<int> Event::year() const
@@ -261,27 +304,164 @@ std::string decodeReportText(std::string_view file)
         file.remove_prefix(3);
     if (validUtf8(file))
         return std::string(file);
+    // Line by line: a file written in UTF-8 with one name retyped in
+    // Windows-1252 keeps every other line's columns.
     std::string out;
     out.reserve(file.size() + file.size() / 8);
-    for (const char c : file) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte <= 0x9F)
-            appendUtf8(out, kWindows1252High[byte - 0x80]);
-        else
-            appendUtf8(out, byte); // the rest of Windows-1252 is Latin-1
+    for (std::size_t start = 0; start < file.size();) {
+        const std::size_t end = std::min(file.find_first_of("\r\n", start), file.size());
+        const std::string_view line = file.substr(start, end - start);
+        if (validUtf8(line)) {
+            out += line;
+        } else {
+            for (const char c : line) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte >= 0x80 && byte <= 0x9F)
+                    appendUtf8(out, kWindows1252High[byte - 0x80]);
+                else
+                    appendUtf8(out, byte); // the rest of Windows-1252 is Latin-1
+            }
+        }
+        if (end < file.size())
+            out += file[end];
+        start = end + 1;
     }
     return out;
 }
+
+namespace {
+
+// A header record's text: the code, then a blank or a TAB (some writers put
+// one there), then the text.
+std::optional<std::string_view> headerText(std::string_view line, std::string_view code)
+{
+    if (line.size() < 4 || !line.starts_with(code) || (line[3] != ' ' && line[3] != '\t'))
+        return std::nullopt;
+    return trim(line.substr(4));
+}
+
+// UTF-16 puts a NUL beside every ASCII character, which no text in either
+// of our encodings holds.
+bool looksLikeUtf16(std::string_view file)
+{
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
+        return true;
+    const std::string_view head = file.substr(0, 256);
+    return head.size() >= 8 && static_cast<std::size_t>(std::count(head.begin(), head.end(), '\0')) * 3 >= head.size();
+}
+
+// What a result code says a player did, for a message naming both sides.
+std::string claimText(std::int64_t player, char result, std::int64_t opponent)
+{
+    const std::string a = std::to_string(player), b = std::to_string(opponent);
+    switch (result) {
+    case '1':
+        return a + " venceu " + b;
+    case '0':
+        return a + " perdeu para " + b;
+    case '=':
+        return a + " empatou com " + b;
+    case '+':
+        return a + " venceu " + b + " por W.O.";
+    case '-':
+        return a + " perdeu para " + b + " por W.O.";
+    case 'W':
+        return a + " venceu " + b + " sem rating";
+    case 'D':
+        return a + " empatou com " + b + " sem rating";
+    case 'L':
+        return a + " perdeu para " + b + " sem rating";
+    default:
+        return a + " não jogou com " + b;
+    }
+}
+
+// Whether a code is a game between two players, played or forfeited.
+bool aGame(char result)
+{
+    return std::string_view("10=+-WDL").find(result) != std::string_view::npos;
+}
+
+// The result the opponent must have recorded for a game recorded as result.
+bool fits(char result, char other)
+{
+    switch (result) {
+    case '1':
+        return other == '0';
+    case '0':
+        return other == '1';
+    case '=':
+        return other == '=';
+    case '+':
+        return other == '-';
+    case '-':
+        return other == '+' || other == '-'; // both forfeited
+    case 'W':
+        return other == 'L';
+    case 'L':
+        return other == 'W';
+    case 'D':
+        return other == 'D';
+    default:
+        return true;
+    }
+}
+
+// Every game as both players recorded it: the same round, each naming the
+// other, opposite colours where both give one, and results that fit. The
+// rating of a game recorded twice differently would depend on which line is
+// believed.
+void checkPairings(const Event &event)
+{
+    for (const Player &p : event.players) {
+        for (std::size_t i = 0; i < p.rounds.size(); ++i) {
+            const Round &mine = p.rounds[i];
+            if (mine.opponent == 0 || !aGame(mine.result))
+                continue;
+            const Player &q = *event.player(mine.opponent);
+            const std::string round = "rodada " + std::to_string(i + 1) + ": ";
+            const std::string claim = round + "a linha " + std::to_string(p.line) + " diz que " +
+                                      claimText(p.startingRank, mine.result, q.startingRank) + ", a linha " +
+                                      std::to_string(q.line);
+            const std::int64_t first = std::min(p.line, q.line);
+            if (i >= q.rounds.size() || q.rounds[i].opponent == 0)
+                throw ReportError::unprefixed(first, claim + " não dá partida de " + std::to_string(q.startingRank) +
+                                                         " nessa rodada");
+            const Round &theirs = q.rounds[i];
+            if (theirs.opponent != p.startingRank)
+                throw ReportError::unprefixed(first, claim + " diz que " + std::to_string(q.startingRank) +
+                                                         " jogou com " + std::to_string(theirs.opponent));
+            if (!fits(mine.result, theirs.result))
+                throw ReportError::unprefixed(first, claim + " diz que " +
+                                                         claimText(q.startingRank, theirs.result, p.startingRank));
+            if ((mine.colour == 'W' || mine.colour == 'B') && mine.colour == theirs.colour)
+                throw ReportError::unprefixed(first, round + "as linhas " + std::to_string(std::min(p.line, q.line)) +
+                                                         " e " + std::to_string(std::max(p.line, q.line)) +
+                                                         " dão as " + (mine.colour == 'W' ? "brancas" : "pretas") +
+                                                         " a " + std::to_string(p.startingRank) + " e a " +
+                                                         std::to_string(q.startingRank));
+        }
+    }
+}
+
+} // namespace
 
 Event readTournamentReport(std::string_view file, std::size_t maxBytes)
 {
     if (file.size() > maxBytes)
         throw ReportError(0, "o arquivo passa de " + sizeText(maxBytes) + ", o limite de um relatório de torneio");
+    if (looksLikeUtf16(file))
+        throw ReportError(0, "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
     const std::string text = decodeReportText(file);
 
     Event event;
     std::map<std::int64_t, Player> players;
     std::int64_t lineNumber = 0;
+    // The last line with anything on it, and whether it is a player record
+    // that ends before the longest one: the mark of a file cut off.
+    std::int64_t lastLine = 0;
+    bool lastIsShortRecord = false;
+    int longestRecord = 0;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         const std::string_view line = std::string_view(text).substr(start, end - start);
@@ -289,43 +469,55 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++start;
         ++lineNumber;
+        if (!trim(line).empty()) {
+            lastLine = lineNumber;
+            lastIsShortRecord = false;
+        }
 
-        if (line.starts_with("012 "))
-            event.name = trim(line.substr(4));
-        else if (line.starts_with("022 "))
-            event.place = trim(line.substr(4));
-        else if (line.starts_with("042 "))
-            event.startDate = trim(line.substr(4));
-        else if (line.starts_with("052 "))
-            event.endDate = trim(line.substr(4));
+        if (const auto name = headerText(line, "012"))
+            event.name = *name;
+        else if (const auto place = headerText(line, "022"))
+            event.place = *place;
+        else if (const auto startDate = headerText(line, "042"))
+            event.startDate = *startDate;
+        else if (const auto endDate = headerText(line, "052"))
+            event.endDate = *endDate;
         if (!line.starts_with("001"))
             continue; // other records, comments, rulers and extensions
 
         const Record record(line, lineNumber);
         if (const int tab = record.tabColumn())
             record.fail("TAB na coluna " + std::to_string(tab) + ": o registro de jogador usa colunas fixas");
-        const std::optional<std::int64_t> rank = startingRank(record);
-        if (!rank)
-            continue; // a record without a starting rank takes no part
-        if (players.contains(*rank))
-            record.fail("número inicial repetido (" + columnsText(5, 8) + "): " + std::to_string(*rank));
-        players.emplace(*rank, readPlayer(record, *rank));
+        const std::int64_t rank = *startingRank(record);
+        if (players.contains(rank))
+            record.fail("número inicial repetido (" + columnsText(5, 8) + "): " + std::to_string(rank));
+        players.emplace(rank, readPlayer(record, rank));
+        lastIsShortRecord = record.columns() < longestRecord;
+        longestRecord = std::max(longestRecord, record.columns());
     }
     if (players.empty())
         throw ReportError(0, "nenhum registro de jogador (001) no arquivo");
 
     for (auto &[rank, player] : players)
         event.players.push_back(std::move(player));
+    const std::int64_t highestRank = event.players.back().startingRank;
     for (const Player &player : event.players) {
         for (std::size_t i = 0; i < player.rounds.size(); ++i) {
             const std::int64_t opponent = player.rounds[i].opponent;
-            if (opponent != 0 && event.player(opponent) == nullptr) {
-                const int first = kFirstRound + static_cast<int>(i) * kRoundWidth;
-                throw ReportError(player.line, "o adversário " + std::to_string(opponent) + " (" +
-                                                   columnsText(first, first + 3) + ") não é um jogador do torneio");
-            }
+            if (opponent == 0 || event.player(opponent) != nullptr)
+                continue;
+            // An interrupted download: the records of the players named
+            // never arrived.
+            if (lastIsShortRecord && opponent > highestRank)
+                throw ReportError(lastLine, "o arquivo parece cortado nesta linha, a última: ela termina antes das "
+                                            "outras, e há adversários acima de " +
+                                                std::to_string(highestRank) + ", o maior número inicial");
+            const int first = kFirstRound + static_cast<int>(i) * kRoundWidth;
+            throw ReportError(player.line, "o adversário " + std::to_string(opponent) + " (" +
+                                               columnsText(first, first + 3) + ") não é um jogador do torneio");
         }
     }
+    checkPairings(event);
     return event;
 }
 

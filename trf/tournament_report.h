@@ -24,6 +24,9 @@ inline constexpr std::size_t kMaxReportBytes = std::size_t(64) << 20;
 class ReportError : public std::runtime_error {
 public:
     ReportError(std::int64_t line, const std::string &message);
+    // A fault of two lines (a game the two players recorded differently):
+    // the message names both, so it is not led by one.
+    static ReportError unprefixed(std::int64_t line, const std::string &message);
     std::int64_t line() const { return line_; }
     const std::string &message() const { return message_; }
 
@@ -54,7 +57,7 @@ struct Player {
     std::string points;    // the file's own points for the event
     std::vector<Round> rounds;
 
-    // The year of birth: the birth date's first four characters when they are one.
+    // The year of birth: the birth date's four-digit year, wherever it stands.
     std::optional<int> birthYear() const;
 };
 
@@ -75,14 +78,16 @@ struct Event {
 };
 
 // Reads a whole file. Lines end in LF, CRLF or CR alone; a UTF-8 byte order
-// mark at the start is skipped. A file that is valid UTF-8 is read as UTF-8,
+// mark at the start is skipped. A line that is valid UTF-8 is read as UTF-8,
 // any other as Windows-1252; columns count characters either way. Only 001
-// lines are read; every other line is passed over. Raises ReportError for a
-// file larger than maxBytes, a file with no player record, and a malformed
-// player record or round.
+// lines are read as players (and 012, 022, 042, 052 for the event); every
+// other line is passed over. Raises ReportError for a file larger than
+// maxBytes, in UTF-16, with no player record, with a malformed player record
+// or round (fields out of their columns, unknown codes, a player paired with
+// himself), or with a game its two players recorded differently.
 Event readTournamentReport(std::string_view file, std::size_t maxBytes = kMaxReportBytes);
 
-// The bytes as UTF-8: a byte order mark dropped, a file that is not valid
+// The bytes as UTF-8: a byte order mark dropped, each line that is not valid
 // UTF-8 decoded as Windows-1252.
 std::string decodeReportText(std::string_view file);
 

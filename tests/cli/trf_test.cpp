@@ -80,6 +80,8 @@ TEST(Trf, RoundRobinAsWritersWriteIt)
         "bom.trf",               // a byte order mark before the first player record
         "trimmed_lowercase.trf", // trailing blanks trimmed, result codes in lower case, a round paired but not played
         "trf2026.trf",           // comments, a column guide, national-rating records, TABs in header records
+        "mixed_encoding.trf",    // UTF-8 with one record retyped in Windows-1252
+        "junior_dates.trf",      // TABs after 042 and 052, birth dates as 31.12.2010 and after the event
     };
     for (const char *file : files) {
         const auto r = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + file});
@@ -188,6 +190,45 @@ TEST(Trf, MalformedFilesStopWithTheLineAndColumn)
         EXPECT_EQ(r.out, "") << message; // nothing half printed
         EXPECT_EQ(r.err, "xadrelo-calc: " + path + ": " + message + "\n");
     }
+}
+
+// Files edited by hand or cut short, each a line or two changed from the
+// round robin: refused with the line and the columns, nothing printed.
+TEST(Trf, VisiblyWrongFilesAreRefused)
+{
+    const std::pair<const char *, std::string> cases[] = {
+        {"name_letter_added.trf", "linha 11: coluna 53 deveria estar em branco (o rating invade a federação?)"},
+        {"name_letter_removed.trf", "linha 14: coluna 48 deveria estar em branco (o nome invade o rating?)"},
+        {"contradicting_results.trf", "rodada 1: a linha 10 diz que 1 perdeu para 6, a linha 15 diz que 6 perdeu para 1"},
+        {"cut_off.trf", "linha 14: o arquivo parece cortado nesta linha, a última: ela termina antes das outras, e há "
+                        "adversários acima de 5, o maior número inicial"},
+        {"unknown_result.trf", "linha 12: rodada 1: resultado desconhecido na coluna 99: '*'"},
+        {"unknown_colour.trf", "linha 13: rodada 1: cor desconhecida na coluna 97: 'x'"},
+        {"self_paired.trf", "linha 13: rodada 1: o jogador 4 está emparceirado consigo mesmo (colunas 92 a 95)"},
+        {"rank_zero.trf", "linha 15: o número inicial (colunas 5 a 8) é 0; os números começam em 1"},
+        {"utf16.trf", "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252"},
+    };
+    for (const auto &[file, message] : cases) {
+        const std::string path = std::string(FIXTURES) + "faults/" + file;
+        for (const char *mode : {"--explain", "--fide"}) {
+            const auto r = runProcess(XADRELO_CALC, {mode, "--trf", path});
+            EXPECT_EQ(r.exitCode, 1) << file;
+            EXPECT_EQ(r.out, "") << file;
+            EXPECT_EQ(r.err, "xadrelo-calc: " + path + ": " + message + "\n") << file;
+        }
+    }
+}
+
+// The junior's K 40 from a year the file gives in any of its forms, and not
+// from a birth year after the event.
+TEST(Trf, JuniorFromEveryDateForm)
+{
+    const auto r = runProcess(XADRELO_CALC, {"--fide", "--trf", std::string(FIXTURES) + "junior_dates.trf"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Ana, born 31.12.2010, a junior in 2026: K 40 x +.39 = +15.60.
+    EXPECT_NE(r.out.find("\n5\tAna Conceição\t1800\t40\t4\t1\t1816\t+15.60\t"), std::string::npos) << r.out;
+    // Márcia, "born" 2030: not a junior, K 20 as in the plain file.
+    EXPECT_NE(r.out.find("\n2\tMárcia Gonçalves\t1950\t20\t3\t1\t1948\t-1.60\t"), std::string::npos) << r.out;
 }
 
 TEST(Trf, UnreadableFileAndUsage)

@@ -1,6 +1,7 @@
 // The tournament report reader and the event report: a whole report or an
-// error that names a line of the file (or the file as a whole, for its size
-// or for holding no player), never anything else and never a partial answer;
+// error that names a line of the file (or the file as a whole, for its size,
+// its encoding or for holding no player), never anything else and never a
+// partial answer;
 // the same answer twice; the report always valid UTF-8.
 
 #include "cli/event_report.h"
@@ -48,9 +49,11 @@ std::string answer(std::string_view file)
         const auto breaks = std::count(file.begin(), file.end(), '\n') + std::count(file.begin(), file.end(), '\r');
         check(e.line() >= 0 && e.line() <= breaks + 1);
         if (e.line() == 0)
-            check(file.size() > kMaxBytes || e.message() == "nenhum registro de jogador (001) no arquivo");
-        else
-            check(file.size() <= kMaxBytes && e.message().starts_with("linha " + std::to_string(e.line()) + ": "));
+            check(file.size() > kMaxBytes || e.message() == "nenhum registro de jogador (001) no arquivo" ||
+                  e.message() == "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
+        else // one line's fault, or a game two lines record differently
+            check(file.size() <= kMaxBytes && (e.message().starts_with("linha " + std::to_string(e.line()) + ": ") ||
+                                               e.message().starts_with("rodada ")));
         return "error " + e.message();
     }
 }

@@ -17,7 +17,7 @@ using xadrelo::trf::ReportError;
 // paired but not played, with lower-case codes.
 const std::string kHeader = "012 Aberto de Inverno\r\n022 Porto Alegre \r\n042 2025/12/28\r\n052 03.01.2026\r\n";
 const std::string kAna =
-    "001    1 fWIM Ana Souza                         2210 BRA     2101234 2008/05/17  1.5    1     2 w 1  0000 - H";
+    "001    1 fWIM Ana Souza                         2210 BRA     2101234 2008/05/17  1.5    1     2 w w  0000 - H";
 const std::string kBia =
     "001    2 m    Bia                               1900 POR           2 1990        0.0    2     1 b l     1 w";
 
@@ -47,7 +47,7 @@ TEST(TournamentReport, ReadsEveryFieldOfARecordAndTheHeader)
     ASSERT_EQ(ana.rounds.size(), 2u);
     EXPECT_EQ(ana.rounds[0].opponent, 2);
     EXPECT_EQ(ana.rounds[0].colour, 'W');
-    EXPECT_EQ(ana.rounds[0].result, '1');
+    EXPECT_EQ(ana.rounds[0].result, 'W'); // a win not rated, written in lower case
     EXPECT_EQ(ana.rounds[1].opponent, 0); // a half-point bye
     EXPECT_EQ(ana.rounds[1].result, 'H');
 
@@ -73,9 +73,14 @@ TEST(TournamentReport, YearAndBirthYearOnlyWhenWritten)
     e.startDate = "";
     EXPECT_EQ(e.year(), std::nullopt);
     xadrelo::trf::Player p;
-    for (const char *date : {"", "19", "  1990/01/01", "199x/01/01"}) {
+    for (const char *date : {"", "19", "31.12.10", "199x/01/01"}) {
         p.birthDate = date;
         EXPECT_EQ(p.birthYear(), std::nullopt) << date;
+    }
+    // The four-digit year wherever the writer put it.
+    for (const char *date : {"2010/12/31", "31.12.2010", "31/12/2010", "2010", "  2010-12-31"}) {
+        p.birthDate = date;
+        EXPECT_EQ(p.birthYear(), 2010) << date;
     }
 }
 
@@ -104,7 +109,7 @@ TEST(TournamentReport, TextIsUtf8WhenValidAndWindows1252Otherwise)
         {"\xEF\xBB\xBFJo\xc3\xa3o", "João"},         // its byte order mark goes
         {"Jo\xe3o \x80 \x93x\x94 \x9c", "João € “x” œ"}, // Windows-1252
         {"\x81\x8d", "\xc2\x81\xc2\x8d"},            // bytes Windows-1252 leaves undefined: the C1 controls
-        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},   // not UTF-8 as a whole: every byte is Windows-1252
+        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},   // a line not UTF-8 as a whole: every byte is Windows-1252
         {"\xed\xa0\x80", "í\xc2\xa0€"},               // an encoded surrogate is not UTF-8
         {"\xc0\xaf", "À¯"},                           // nor is an overlong form
     };
@@ -127,7 +132,77 @@ TEST(TournamentReport, FileFaults)
     EXPECT_EQ(message(one, one.size()), "no error");
     EXPECT_EQ(message(one + " ", one.size()), "o arquivo passa de 61 bytes, o limite de um relatório de torneio");
     EXPECT_EQ(message(kHeader, 1000), "nenhum registro de jogador (001) no arquivo");
-    EXPECT_EQ(message("001       m    Sem número\n", 1000), "nenhum registro de jogador (001) no arquivo");
+    EXPECT_EQ(message(std::string("\xFF\xFE" "0\0" "0\0" "1\0", 8), 1000),
+              "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
+    EXPECT_EQ(message(std::string("0\0" "0\0" "1\0" " \0" " \0" " \0" "1\0" " \0", 16), 1000),
+              "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252"); // without its byte order mark
+}
+
+// One line of a record, two lines of a game, and where the message sends
+// the user.
+TEST(TournamentReport, RecordsAndGamesThatCannotBeRight)
+{
+    // Two players who drew each other in round 1, as the fields stand.
+    const std::string a = "001    1 m    Ana                               2000 BRA           1 1990/01/01  0.5    1";
+    const std::string b = "001    2 m    Bia                               1900 BRA           2 1990/01/01  0.5    2";
+    const struct {
+        std::string file;
+        std::int64_t line;
+        std::string message;
+    } cases[] = {
+        {a + "     2 w =\n" + b + "     1 b =\n", 0, "no error"},
+        {a + "     2 w =\n" + b + "     1 b =  0000 - Z\n", 0, "no error"}, // a round more, not played
+        {"001       m    Ana\n", 1, "linha 1: o número inicial (colunas 5 a 8) está em branco"},
+        {"001    0 m    Ana\n", 1, "linha 1: o número inicial (colunas 5 a 8) é 0; os números começam em 1"},
+        {a.substr(0, 46) + "xx" + a.substr(48) + "\n", 1, "linha 1: coluna 48 deveria estar em branco (o nome invade o rating?)"},
+        {a.substr(0, 52) + "0" + a.substr(53) + "\n", 1,
+         "linha 1: coluna 53 deveria estar em branco (o rating invade a federação?)"},
+        {a + "      2 w =\n", 1, "linha 1: coluna 96 deveria estar em branco (rodada 1 fora das suas colunas?)"},
+        {a + " 12345 w =\n", 1, "linha 1: coluna 91 deveria estar em branco (rodada 1 fora das suas colunas?)"},
+        {a + "     2 w =\n" + b + "     1 x =\n", 2, "linha 2: rodada 1: cor desconhecida na coluna 97: 'x'"},
+        {a + "     2 w *\n" + b + "     1 b =\n", 1, "linha 1: rodada 1: resultado desconhecido na coluna 99: '*'"},
+        {a + "     1 w =\n", 1, "linha 1: rodada 1: o jogador 1 está emparceirado consigo mesmo (colunas 92 a 95)"},
+        {a + "     2 w 1\n" + b + "     1 b 1\n", 1,
+         "rodada 1: a linha 1 diz que 1 venceu 2, a linha 2 diz que 2 venceu 1"},
+        {a + "     2 w +\n" + b + "     1 b =\n", 1,
+         "rodada 1: a linha 1 diz que 1 venceu 2 por W.O., a linha 2 diz que 2 empatou com 1"},
+        {a + "     2 w -\n" + b + "     1 b -\n", 0, "no error"}, // both forfeited
+        {a + "     2 w =\n" + b + "     1 w =\n", 1, "rodada 1: as linhas 1 e 2 dão as brancas a 1 e a 2"},
+        {a + "     2 w =\n" + b + "\n", 1, "rodada 1: a linha 1 diz que 1 empatou com 2, a linha 2 não dá partida de 2 nessa rodada"},
+        {a + "     2 w =\n" + b + "     1 b =\n" + "001    3 m    Cid                               1800 BRA           3 1990/01/01  0.0    3     2 b 0\n",
+         2, "rodada 1: a linha 3 diz que 3 perdeu para 2, a linha 2 diz que 2 jogou com 1"},
+        // A download cut short: the last record ends early, and players
+        // above the last one are named.
+        {a + "     2 w =     3 b 1\n" + b + "     1 b", 2,
+         "linha 2: o arquivo parece cortado nesta linha, a última: ela termina antes das outras, e há adversários "
+         "acima de 2, o maior número inicial"},
+    };
+    for (const auto &c : cases) {
+        std::string message = "no error";
+        std::int64_t line = 0;
+        try {
+            readTournamentReport(c.file);
+        } catch (const ReportError &e) {
+            message = e.message();
+            line = e.line();
+        }
+        EXPECT_EQ(message, c.message) << c.file;
+        EXPECT_EQ(line, c.line) << c.file;
+    }
+}
+
+// Each line in its own encoding: one name retyped in Windows-1252 in a
+// UTF-8 file moves no other line's columns.
+TEST(TournamentReport, EncodingIsDecidedLineByLine)
+{
+    const std::string utf8 = "001    1 m    Müller                            2000 BRA";
+    const std::string latin = "001    2 m    J\xfcrgen                            1608 GER";
+    const Event e = readTournamentReport(utf8 + "\n" + latin + "\n");
+    EXPECT_EQ(e.players[0].name, "Müller");
+    EXPECT_EQ(e.players[0].rating, 2000);
+    EXPECT_EQ(e.players[1].name, "Jürgen");
+    EXPECT_EQ(e.players[1].rating, 1608);
+    EXPECT_EQ(decodeReportText("M\xc3\xbcller\r\nJ\xfcrgen\rX\n"), "Müller\r\nJürgen\rX\n");
 }
 
 } // namespace
