@@ -34,6 +34,12 @@ std::string invalidResultMessage(std::string_view quoted)
     return "resultado inválido: '" + std::string(quoted) + "'";
 }
 
+std::string offFideListMessage(bool opponent, std::string_view quoted)
+{
+    return std::string(opponent ? "rating do adversário" : "rating do jogador") + " fora da lista da FIDE (" +
+           std::to_string(kFideLowestRating) + " a " + std::to_string(kFideHighestRating) + "): " + std::string(quoted);
+}
+
 std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t opponentRating)
 {
     const std::int64_t a = playerRating;

@@ -20,6 +20,17 @@ std::optional<int> fideResultHalves(std::string_view text);
 // The message for a result text fideResultHalves refuses.
 std::string invalidResultMessage(std::string_view quoted);
 
+// The ratings a FIDE list holds: the rule is stated for them, and a 0 or a
+// 99999 typed by mistake must not be rated as if it were one.
+inline constexpr std::int32_t kFideLowestRating = 1000;
+inline constexpr std::int32_t kFideHighestRating = 3500;
+constexpr bool onFideList(std::int32_t rating)
+{
+    return rating >= kFideLowestRating && rating <= kFideHighestRating;
+}
+// The message for a rating outside that range, quoting its text.
+std::string offFideListMessage(bool opponent, std::string_view quoted);
+
 // The rating difference as the rule counts it: above 400 it counts as 400,
 // unless the player is rated 2650 or more.
 std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t opponentRating);

@@ -160,34 +160,15 @@ void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::
 // FIDE's rule over the games of a line.
 void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &options, std::string &out)
 {
-    const std::optional<std::int32_t> playerRating = playerField(line.substr(0, tab), out);
-    if (!playerRating)
-        return;
-    FideCalculation calculation(*playerRating, false, options.givenK);
-    std::string gameLines;
-    std::optional<std::string> error;
-    forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
-        const std::optional<std::int32_t> opponent = tryParseWholeNumber(rating);
-        const std::optional<int> halves = fideResultHalves(result);
-        if (!opponent) {
-            error = conversionFailure(rating);
-        } else if (!halves) {
-            error = invalidResultFailure(result);
-        } else {
-            const FideGameFigures game = calculation.addGame(*opponent, *halves);
-            if (options.explain)
-                gameLines += explainFideGame(calculation.games(), game) + "\n";
-        }
-        return !error;
-    });
-    if (answeredWithError(error, calculation.games(), out))
-        return;
-    const FideFigures figures = calculation.finish();
-    out += wholeNumberText(figures.newRating);
-    if (options.explain) {
-        out += '\n';
-        out += explainFideFigures(figures, gameLines);
-    }
+    FideFields fields(options.givenK, options.explain);
+    std::optional<std::string> error = fields.player(line.substr(0, tab));
+    if (!error)
+        forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
+            error = fields.game(rating, result);
+            return !error;
+        });
+    if (!answeredWithError(error, fields.games(), out))
+        out += fields.answer();
 }
 
 // The performance and first rating of a line's fields.
@@ -212,6 +193,52 @@ std::string optionalNumberText(const std::optional<std::int64_t> &value)
 }
 
 } // namespace
+
+// A FIDE rating's text: a whole number on the list, or the message.
+std::optional<std::string> fideRatingFault(std::string_view text, bool opponent, std::int32_t &rating)
+{
+    const std::optional<std::int32_t> value = tryParseWholeNumber(text);
+    if (!value)
+        return conversionFailure(text);
+    if (!onFideList(*value))
+        return offFideListMessage(opponent, quotedForMessage(text)) + lengthNote(text);
+    rating = *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> FideFields::player(std::string_view text)
+{
+    std::int32_t rating = 0;
+    if (std::optional<std::string> fault = fideRatingFault(text, false, rating))
+        return fault;
+    calculation_.emplace(rating, false, givenK_);
+    return std::nullopt;
+}
+
+std::optional<std::string> FideFields::game(std::string_view text, std::string_view result)
+{
+    std::int32_t rating = 0;
+    if (std::optional<std::string> fault = fideRatingFault(text, true, rating))
+        return fault;
+    const std::optional<int> halves = fideResultHalves(result);
+    if (!halves)
+        return invalidResultFailure(result);
+    const FideGameFigures game = calculation_->addGame(rating, *halves);
+    if (explain_)
+        gameLines_ += explainFideGame(calculation_->games(), game) + "\n";
+    return std::nullopt;
+}
+
+std::string FideFields::answer() const
+{
+    const FideFigures figures = calculation_->finish();
+    std::string text = wholeNumberText(figures.newRating);
+    if (explain_) {
+        text += '\n';
+        text += explainFideFigures(figures, gameLines_);
+    }
+    return text;
+}
 
 std::optional<std::string> PerformanceFields::player(std::string_view rating)
 {

@@ -38,6 +38,26 @@ struct BatchOptions {
     bool performance = false;
 };
 
+// The fields of a question by FIDE's rule, read one at a time: ratings a
+// FIDE list can hold and the results the rule knows. Each read returns the
+// message for a bad field, or nullopt.
+class FideFields {
+public:
+    FideFields(std::optional<std::int32_t> givenK, bool explain) : givenK_(givenK), explain_(explain) {}
+    std::optional<std::string> player(std::string_view rating);
+    std::optional<std::string> game(std::string_view rating, std::string_view result);
+    std::int64_t games() const { return calculation_ ? calculation_->games() : 0; }
+    // The new rating; with explain, the figures follow, one per line. At
+    // least one game must have been read.
+    std::string answer() const;
+
+private:
+    std::optional<std::int32_t> givenK_;
+    bool explain_;
+    std::optional<FideCalculation> calculation_;
+    std::string gameLines_;
+};
+
 // The fields of a performance question, read one at a time: an empty rating
 // is an unrated player or opponent, and a game against an unrated opponent
 // or a forfeit ("+", "-") is read but does not count. Each read returns the

@@ -152,26 +152,15 @@ int runSingle(const std::vector<std::string_view> &arguments, bool explain)
 
 int runSingleFide(const std::vector<std::string_view> &arguments, const xadrelo::cli::BatchOptions &options)
 {
-    const std::optional<std::int32_t> player = xadrelo::tryParseWholeNumber(arguments[0]);
-    if (!player)
-        throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[0]));
-    xadrelo::FideCalculation calculation(*player, false, options.givenK);
-    std::string gameLines;
-    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2) {
-        const std::optional<std::int32_t> opponent = xadrelo::tryParseWholeNumber(arguments[i]);
-        if (!opponent)
-            throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[i]));
-        const std::optional<int> halves = xadrelo::fideResultHalves(arguments[i + 1]);
-        if (!halves)
-            throw xadrelo::CalculationError(xadrelo::cli::invalidResultFailure(arguments[i + 1]));
-        const xadrelo::FideGameFigures game = calculation.addGame(*opponent, *halves);
-        gameLines += xadrelo::cli::explainFideGame(calculation.games(), game) + "\n";
-    }
-    const xadrelo::FideFigures figures = calculation.finish();
-    std::string out = xadrelo::wholeNumberText(figures.newRating) + "\n";
-    if (options.explain)
-        out += xadrelo::cli::explainFideFigures(figures, gameLines) + "\n";
-    writeOut(out);
+    xadrelo::cli::FideFields fields(options.givenK, options.explain);
+    std::optional<std::string> error = fields.player(arguments[0]);
+    for (std::size_t i = 1; !error && i + 1 < arguments.size(); i += 2)
+        error = fields.game(arguments[i], arguments[i + 1]);
+    if (error)
+        throw xadrelo::CalculationError(*error);
+    if (fields.games() == 0)
+        throw xadrelo::CalculationError(std::string(xadrelo::kNoGamesMessage));
+    writeOut(fields.answer() + "\n");
     finishOutput();
     return 0;
 }

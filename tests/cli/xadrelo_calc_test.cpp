@@ -155,6 +155,19 @@ TEST(XadreloCalc, FideRuleInEveryMode)
         {"a game's rating before its result", {"--fide", "2000", "x", "y"}, "", 1, "",
          "xadrelo-calc: 'x' is not a valid integer value\n"},
         {"no games", {"--fide", "2000"}, "", 1, "", "xadrelo-calc: Insira ao menos uma partida\n"},
+        // A rating no FIDE list holds is refused, not rated as if it were
+        // one; our method takes any whole number.
+        {"an opponent rated 0", {"--fide", "2000", "0", "1"}, "", 1, "",
+         "xadrelo-calc: rating do adversário fora da lista da FIDE (1000 a 3500): 0\n"},
+        {"a player rated 999", {"--fide", "999", "2000", "1"}, "", 1, "",
+         "xadrelo-calc: rating do jogador fora da lista da FIDE (1000 a 3500): 999\n"},
+        // +.92 (D counts as 400) and -.50: 20 x .42 = +8.40.
+        {"the list's ends", {"--fide", "1000", "3500", "1", "1000", "0"}, "", 0, "1008\n", ""},
+        {"our method keeps 0", {"2000", "0", "1"}, "", 0, "2000\n", ""},
+        {"batch: the range per line", {"--fide", "--batch"}, "2000\t3501\t1\n$3E8\t1000\t=\n2000\t0\tx\n", 0,
+         "error: rating do adversário fora da lista da FIDE (1000 a 3500): 3501\n1000\n"
+         "error: rating do adversário fora da lista da FIDE (1000 a 3500): 0\n",
+         ""},
         {"--k", {"--fide", "--k", "40", "2500", "2500", "0"}, "", 0, "2480\n", ""},
         {"--k out of range", {"--fide", "--k", "0", "2500", "2500", "0"}, "", 2, "",
          "xadrelo-calc: --k pede um número inteiro de 1 a 700: 0\n"},
