@@ -3,6 +3,7 @@
 #include "arith/decimal_text.h"
 #include "arith/errors.h"
 #include "arith/fast_rating.h"
+#include "cli/failure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace xadrelo::cli {
 
@@ -42,7 +46,7 @@ bool continuationByte(char c)
 std::string quotedForMessage(std::string_view text)
 {
     if (text.size() <= kQuoteLimit)
-        return std::string(text);
+        return escapedControls(text);
     // Cut at character boundaries where the text is UTF-8, so that the
     // shortened quote is as valid as the text was.
     std::size_t head = kQuoteLimit / 2;
@@ -51,7 +55,7 @@ std::string quotedForMessage(std::string_view text)
     std::size_t tail = text.size() - kQuoteLimit / 2;
     while (tail < text.size() && continuationByte(text[tail]))
         ++tail;
-    return std::string(text.substr(0, head)) + "…" + std::string(text.substr(tail));
+    return escapedControls(text.substr(0, head)) + "…" + escapedControls(text.substr(tail));
 }
 
 namespace {
@@ -97,8 +101,7 @@ std::string kReasonText(const FideFigures &f)
 // Hands each game's rating and result fields to game, in order, until it
 // returns false. tab is the TAB after the player's field; the line holds an
 // even number of TABs.
-template <class Game>
-void forEachGame(std::string_view line, std::size_t tab, Game game)
+template <class Game> void forEachGame(std::string_view line, std::size_t tab, Game game)
 {
     while (tab != std::string_view::npos) {
         const std::size_t ratingEnd = line.find('\t', tab + 1);
@@ -589,11 +592,66 @@ void answerPerformanceInOnePass(std::string_view line, AnswerBlock &out, std::st
 
 } // namespace
 
-void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit)
+namespace {
+
+// Reads what is there, up to size bytes; 0 at the end. Before a read that
+// would wait (a person typing, a program waiting for an answer before it
+// writes the next line), the answers so far are handed over, so that no one
+// waits for the other. A file is always ready: no extra write for it.
+class ChunkReader {
+public:
+    ChunkReader(std::FILE *in, AnswerBlock &out, const std::function<void()> &waiting)
+        : in_(in), fd_(::fileno(in)), out_(out), waiting_(waiting)
+    {
+    }
+
+    std::size_t read(char *buffer, std::size_t size, std::int64_t answered)
+    {
+        if (fd_ < 0) { // a stream with no descriptor (in memory): read as stdio does
+            const std::size_t got = std::fread(buffer, 1, size, in_);
+            if (got == 0 && std::ferror(in_))
+                fail(errno, answered);
+            return got;
+        }
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 0) {
+            out_.flush();
+            if (waiting_)
+                waiting_();
+        }
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, size);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                fail(errno, answered);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(int error, std::int64_t answered)
+    {
+        // Every answer already computed goes out first, so that the user
+        // knows where to resume.
+        out_.flush();
+        throw BatchReadError{answered, error};
+    }
+
+    std::FILE *in_;
+    int fd_;
+    AnswerBlock &out_;
+    const std::function<void()> &waiting_;
+};
+
+} // namespace
+
+void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit,
+                       const std::function<void()> &waiting)
 {
     std::vector<char> chunk(1 << 20);
     std::string partial; // a line that runs past the end of a chunk
     AnswerBlock out(emit);
+    ChunkReader reader(in, out, waiting);
     std::string text; // an answer that is not a plain number
     std::int64_t answered = 0;
     const bool onePass = !options.explain && !options.fide;
@@ -611,35 +669,47 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
         ++answered;
     };
 
+    bool lfEndsLastLine = false; // the chunk before ended in CR: a LF now is that CRLF's
     for (bool first = true;; first = false) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-        if (got == 0) {
-            if (std::ferror(in)) {
-                const int error = errno;
-                // Every answer already computed goes out first, so that the
-                // user knows where to resume.
-                out.flush();
-                throw BatchReadError{answered, error};
-            }
+        const std::size_t got = reader.read(chunk.data(), chunk.size(), answered);
+        if (got == 0)
             break;
-        }
         std::string_view data(chunk.data(), got);
         if (first && data.starts_with("\xEF\xBB\xBF")) // what spreadsheets put before UTF-8 text
             data.remove_prefix(3);
         std::size_t start = 0;
-        for (std::size_t newline; (newline = data.find('\n', start)) != std::string_view::npos; start = newline + 1) {
+        if (lfEndsLastLine && data.starts_with('\n'))
+            start = 1;
+        lfEndsLastLine = false;
+        // Lines end in LF, CRLF or a CR alone, as in tournament reports. A CR
+        // is rare: it is looked for once, and again only once passed.
+        std::size_t cr = data.find('\r', start);
+        for (;;) {
+            const std::size_t lf = data.find('\n', start);
+            const std::size_t end = std::min(cr, lf);
+            if (end == std::string_view::npos)
+                break;
+            std::size_t next = end + 1;
+            if (end == cr) {
+                if (next < data.size() && data[next] == '\n')
+                    ++next;
+                else if (next == data.size())
+                    lfEndsLastLine = true;
+                cr = data.find('\r', next);
+            }
             if (partial.empty()) {
-                answer(data.substr(start, newline - start));
+                answer(data.substr(start, end - start));
             } else {
-                partial.append(data.substr(start, newline - start));
+                partial.append(data.substr(start, end - start));
                 answer(partial);
                 partial.clear();
                 partial.shrink_to_fit(); // one runaway line must not keep its memory for the rest
             }
+            start = next;
         }
         partial.append(data.substr(start));
     }
-    if (!partial.empty()) // a last line without its newline
+    if (!partial.empty()) // a last line without its end
         answer(partial);
     out.flush();
 }

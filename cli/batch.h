@@ -19,7 +19,8 @@ std::string explainFigures(const RatingFigures &figures);
 
 // A text as a message quotes it: whole up to kQuoteLimit bytes; a longer one
 // (a runaway field of a batch) by its start and end around "…", so that an
-// answer stays readable and small whatever the input.
+// answer stays readable and small whatever the input; control characters
+// escaped, so that it stays one line.
 inline constexpr std::size_t kQuoteLimit = 200;
 std::string quotedForMessage(std::string_view text);
 
@@ -100,11 +101,14 @@ struct BatchReadError {
     int error;
 };
 
-// Answers every line of in, handing the answers to emit in blocks. Memory
-// holds one read chunk, the longest line and a block of answers. A UTF-8 byte
-// order mark at the start is skipped; a last line without its newline is
-// answered. When reading fails, every answer computed so far goes to emit
-// first, then BatchReadError is raised.
-void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit);
+// Answers every line of in, handing the answers to emit in blocks. Lines end
+// in LF, CRLF or a CR alone. Memory holds one read chunk, the longest line
+// and a block of answers. A UTF-8 byte order mark at the start is skipped; a
+// last line without its end is answered. Before a read that would wait for
+// more input, the answers so far go to emit and then waiting is called (to
+// push them out of any buffer of its own). When reading fails, every answer
+// computed so far goes to emit first, then BatchReadError is raised.
+void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit,
+                       const std::function<void()> &waiting = {});
 
 } // namespace xadrelo::cli

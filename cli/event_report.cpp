@@ -4,7 +4,6 @@
 #include "arith/rating.h"
 #include "cli/batch.h"
 
-
 namespace xadrelo::cli {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace xadrelo::cli {
 
@@ -11,7 +12,13 @@ namespace xadrelo::cli {
 // message is the whole line the user sees after the program's name.
 class ProgramError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ProgramError(const std::string &message) : std::runtime_error(message), message_(message) {}
+    // The whole message, even where a quoted text holds a NUL that what()
+    // would cut.
+    const std::string &message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A failure the user needs no message for: a reader that closed the pipe
@@ -20,6 +27,11 @@ class QuietFailure : public std::runtime_error {
 public:
     QuietFailure() : std::runtime_error("a saída foi fechada pelo leitor") {}
 };
+
+// The text with every control character written as an escape (\r, \n, \t,
+// \0, \x1b...), so that a message quoting it stays one line on a terminal
+// and cannot move its cursor.
+std::string escapedControls(std::string_view text);
 
 // The exit status of a bug that reached the top: a software error, as
 // sysexits has it.

@@ -11,12 +11,12 @@
 #include "io/files.h"
 #include "trf/tournament_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
-
 
 #ifndef XADRELO_VERSION
 #define XADRELO_VERSION "0"
@@ -27,79 +27,83 @@ namespace {
 using xadrelo::cli::ProgramError;
 using xadrelo::io::systemFault;
 
-constexpr const char *kUsage = "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
-                               "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
-                               "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n"
-                               "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n";
+constexpr const char *kUsage =
+    "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
+    "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
+    "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n"
+    "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n";
 
-constexpr const char *kHelp =
-    "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
-    "e da tabela de expectativa da FIDE, com os mesmos dígitos da janela do Xadrelo.\n"
-    "\n"
-    "  xadrelo-calc RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
-    "      RATING é o rating atual do jogador; cada partida são dois argumentos, o\n"
-    "      rating do adversário e o resultado: \"1\" (vitória), \"1/2 - 1/2\" (empate)\n"
-    "      ou \"0\" (derrota); qualquer outro texto, até o vazio, conta como vitória.\n"
-    "      Escreve o novo rating.\n"
-    "\n"
-    "  xadrelo-calc --batch\n"
-    "      Lê a entrada padrão linha a linha. Cada linha tem campos separados por TAB:\n"
-    "      o rating do jogador e, para cada partida, o rating do adversário e o\n"
-    "      resultado. Escreve uma linha por linha lida: o novo rating, ou \"error: \"\n"
-    "      e a mensagem. Uma marca de ordem de bytes UTF-8 no início é ignorada; um\n"
-    "      texto de mais de 200 bytes citado numa mensagem aparece pelo começo e pelo\n"
-    "      fim, com \"…\" no meio e o seu tamanho.\n"
-    "\n"
-    "  xadrelo-calc --trf ARQUIVO\n"
-    "      Lê um relatório de torneio da FIDE (TRF16 ou TRF-2026; UTF-8 ou\n"
-    "      Windows-1252; linhas terminadas em LF, CRLF ou CR) de até 64 MiB e escreve,\n"
-    "      em TSV e UTF-8, o novo rating de cada jogador: número inicial, nome,\n"
-    "      rating anterior, partidas e pontos contados, novo rating e variação.\n"
-    "      Contam vitórias, empates e derrotas contra adversários com rating; W.O.,\n"
-    "      byes e partidas sem rating não. Só os registros 001 são lidos.\n"
-    "\n"
-    "  --fide\n"
-    "      Em qualquer modo, calcula pela regra atual da FIDE, partida a partida\n"
-    "      (Regulamento de Rating da FIDE em vigor desde 1º de março de 2024, 8.3,\n"
-    "      com a regra dos 400 pontos em vigor desde 1º de outubro de 2025), em vez\n"
-    "      do método do adversário médio. Cada diferença de rating acima de 400\n"
-    "      conta como 400, salvo para jogador com 2650 ou mais; a expectativa PD vem\n"
-    "      da mesma tabela; a variação é K x soma(pontos - PD), arredondada ao\n"
-    "      inteiro mais próximo (meio ponto para longe do zero). K é 20 abaixo de\n"
-    "      2400, 10 a partir de 2400, 40 para júnior (até o ano em que faz 18\n"
-    "      anos, pela data de nascimento do TRF) abaixo de 2300; se partidas x K\n"
-    "      passar de 700, K é o maior inteiro com partidas x K até 700. Resultados\n"
-    "      aceitos: \"1\", \"0\", \"1/2 - 1/2\", \"=\", \"1/2\", \"½\", \"0.5\" e \"0,5\";\n"
-    "      qualquer outro é um erro. Com --trf, as colunas são número inicial, nome,\n"
-    "      rating anterior, K, partidas e pontos contados, novo rating e variação\n"
-    "      com duas casas.\n"
-    "\n"
-    "  --performance\n"
-    "      Em vez do novo rating, o desempenho (Rp) e o rating inicial (Ru) pelas\n"
-    "      regras da FIDE, com argumentos ou --batch, nos mesmos campos. Um rating\n"
-    "      vazio é um jogador ou adversário sem rating. Resultados: os de --fide, e\n"
-    "      \"+\" e \"-\" (W.O.). Contam só as partidas jogadas contra adversário com\n"
-    "      rating. Rp = Ra + dp(p): Ra a média dos ratings dos adversários\n"
-    "      arredondada (meio para cima), p os pontos por partida arredondados ao\n"
-    "      centésimo (0,005 para cima), dp da tabela 8.1.1. Ru, só para jogador sem\n"
-    "      rating: com dois empates contra adversários de 1800, a média mais dp(p),\n"
-    "      arredondada; no máximo 2200. Sem Ru com zero pontos, menos de 5 partidas\n"
-    "      ou abaixo de 1400. Escreve Rp, Ru e a observação, separados por TAB.\n"
-    "      Com --trf, as três últimas colunas dão os mesmos valores.\n"
-    "\n"
-    "Opções:\n"
-    "  --k K       com --fide, o K de todos os jogadores (o limite de 700 ainda\n"
-    "              vale): o arquivo não diz quem tem menos de 30 partidas com\n"
-    "              rating (K 40) nem quem já teve 2400 (K 10 para sempre)\n"
-    "  --explain   depois de cada resultado, os valores do cálculo, um por linha:\n"
-    "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
-    "              adversários, D diferença de rating, P expectativa por partida,\n"
-    "              We expectativa total, K coeficiente e X o valor antes do corte\n"
-    "  -h, --help  mostra esta ajuda\n"
-    "  --version   mostra a versão\n"
-    "\n"
-    "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso\n"
-    "incorreto, 70 em erro interno.\n";
+constexpr const char *kHelp = "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
+                              "e da tabela de expectativa da FIDE, com os mesmos dígitos da janela do Xadrelo.\n"
+                              "\n"
+                              "  xadrelo-calc RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
+                              "      RATING é o rating atual do jogador; cada partida são dois argumentos, o\n"
+                              "      rating do adversário e o resultado: \"1\" (vitória), \"1/2 - 1/2\" (empate)\n"
+                              "      ou \"0\" (derrota); qualquer outro texto, até o vazio, conta como vitória.\n"
+                              "      Escreve o novo rating.\n"
+                              "\n"
+                              "  xadrelo-calc --batch\n"
+                              "      Lê a entrada padrão linha a linha (linhas terminadas em LF, CRLF ou CR).\n"
+                              "      Cada linha tem campos separados por TAB: o rating do jogador e, para cada\n"
+                              "      partida, o rating do adversário e o resultado. Escreve uma linha por linha\n"
+                              "      lida: o novo rating, ou \"error: \" e a mensagem; as respostas saem antes\n"
+                              "      de esperar por mais entrada. Uma marca de ordem de bytes UTF-8 no início é\n"
+                              "      ignorada; um texto de mais de 200 bytes citado numa mensagem aparece pelo\n"
+                              "      começo e pelo fim, com \"…\" no meio e o seu tamanho; caracteres de\n"
+                              "      controle aparecem escapados (\\r, \\n, \\0, \\x1b).\n"
+                              "\n"
+                              "  xadrelo-calc --trf ARQUIVO\n"
+                              "      Lê um relatório de torneio da FIDE (TRF16 ou TRF-2026; UTF-8 ou\n"
+                              "      Windows-1252; linhas terminadas em LF, CRLF ou CR) de até 64 MiB e escreve,\n"
+                              "      em TSV e UTF-8, o novo rating de cada jogador: número inicial, nome,\n"
+                              "      rating anterior, partidas e pontos contados, novo rating e variação.\n"
+                              "      Contam vitórias, empates e derrotas contra adversários com rating; W.O.,\n"
+                              "      byes e partidas sem rating não. Só os registros 001 são lidos.\n"
+                              "\n"
+                              "  --fide\n"
+                              "      Em qualquer modo, calcula pela regra atual da FIDE, partida a partida\n"
+                              "      (Regulamento de Rating da FIDE em vigor desde 1º de março de 2024, 8.3,\n"
+                              "      com a regra dos 400 pontos em vigor desde 1º de outubro de 2025), em vez\n"
+                              "      do método do adversário médio. Cada diferença de rating acima de 400\n"
+                              "      conta como 400, salvo para jogador com 2650 ou mais; a expectativa PD vem\n"
+                              "      da mesma tabela; a variação é K x soma(pontos - PD), arredondada ao\n"
+                              "      inteiro mais próximo (meio ponto para longe do zero). K é 20 abaixo de\n"
+                              "      2400, 10 a partir de 2400, 40 para júnior (até o ano em que faz 18\n"
+                              "      anos, pela data de nascimento do TRF) abaixo de 2300; se partidas x K\n"
+                              "      passar de 700, K é o maior inteiro com partidas x K até 700. Ratings de\n"
+                              "      1000 a 3500, os de uma lista da FIDE. Resultados aceitos: \"1\", \"0\",\n"
+                              "      \"1/2 - 1/2\", \"=\", \"1/2\", \"½\", \"0.5\" e \"0,5\"; qualquer outro é um\n"
+                              "      erro. Com --trf, as colunas são número inicial, nome,\n"
+                              "      rating anterior, K, partidas e pontos contados, novo rating e variação\n"
+                              "      com duas casas.\n"
+                              "\n"
+                              "  --performance\n"
+                              "      Em vez do novo rating, o desempenho (Rp) e o rating inicial (Ru) pelas\n"
+                              "      regras da FIDE, com argumentos ou --batch, nos mesmos campos. Um rating\n"
+                              "      vazio é um jogador ou adversário sem rating. Resultados: os de --fide, e\n"
+                              "      \"+\" e \"-\" (W.O.). Contam só as partidas jogadas contra adversário com\n"
+                              "      rating. Rp = Ra + dp(p): Ra a média dos ratings dos adversários\n"
+                              "      arredondada (meio para cima), p os pontos por partida arredondados ao\n"
+                              "      centésimo (0,005 para cima), dp da tabela 8.1.1. Ru, só para jogador sem\n"
+                              "      rating: com dois empates contra adversários de 1800, a média mais dp(p),\n"
+                              "      arredondada; no máximo 2200. Sem Ru com zero pontos, menos de 5 partidas\n"
+                              "      ou abaixo de 1400. Escreve Rp, Ru e a observação, separados por TAB.\n"
+                              "      Com --trf, as três últimas colunas dão os mesmos valores.\n"
+                              "\n"
+                              "Opções:\n"
+                              "  --k K       com --fide, o K de todos os jogadores (o limite de 700 ainda\n"
+                              "              vale): o arquivo não diz quem tem menos de 30 partidas com\n"
+                              "              rating (K 40) nem quem já teve 2400 (K 10 para sempre)\n"
+                              "  --explain   depois de cada resultado, os valores do cálculo, um por linha:\n"
+                              "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
+                              "              adversários, D diferença de rating, P expectativa por partida,\n"
+                              "              We expectativa total, K coeficiente e X o valor antes do corte\n"
+                              "  -h, --help  mostra esta ajuda\n"
+                              "  --version   mostra a versão\n"
+                              "\n"
+                              "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso\n"
+                              "incorreto (uma opção repetida também), 70 em erro interno; cada erro é uma\n"
+                              "linha na saída de erro.\n";
 
 constexpr const char *kStdout = "saída padrão";
 constexpr const char *kStdin = "entrada padrão";
@@ -121,12 +125,6 @@ void finishOutput()
 {
     if (std::fflush(stdout) != 0)
         writeFailed(errno);
-}
-
-int usageError()
-{
-    std::fputs(kUsage, stderr);
-    return 2;
 }
 
 int runSingle(const std::vector<std::string_view> &arguments, bool explain)
@@ -190,11 +188,11 @@ std::optional<std::int32_t> positiveK(std::string_view text)
 int runBatch(const xadrelo::cli::BatchOptions &options)
 {
     try {
-        xadrelo::cli::answerBatchStream(stdin, options, writeOut);
+        xadrelo::cli::answerBatchStream(stdin, options, writeOut, finishOutput);
     } catch (const xadrelo::cli::BatchReadError &e) {
         finishOutput();
-        throw ProgramError(std::string(kStdin) + ": erro de leitura depois da linha " + std::to_string(e.linesAnswered) +
-                           ": " + systemFault(e.error));
+        throw ProgramError(std::string(kStdin) + ": erro de leitura depois da linha " +
+                           std::to_string(e.linesAnswered) + ": " + systemFault(e.error));
     }
     finishOutput();
     return 0;
@@ -218,8 +216,21 @@ int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
     return 0;
 }
 
-int run(int argc, char **argv)
+// A wrong use of the options: the reason, on one line.
+struct UsageError {
+    std::string reason;
+};
+
+// An argument that names an option: two dashes and a name, or one dash and
+// a letter ("-k" is a mistyped option, not a rating); "-", "-100" and
+// "-$7D0" are texts.
+bool looksLikeOption(std::string_view argument)
 {
+    return argument.size() >= 2 && argument[0] == '-' &&
+           (argument[1] == '-' || (argument[1] != '$' && (argument[1] < '0' || argument[1] > '9')));
+}
+
+struct Options {
     bool explain = false;
     bool batch = false;
     bool fide = false;
@@ -227,71 +238,116 @@ int run(int argc, char **argv)
     std::optional<std::int32_t> givenK;
     const char *trf = nullptr;
     std::vector<std::string_view> positional;
+    bool help = false;
+    bool version = false;
+};
+
+Options parseOptions(int argc, char **argv)
+{
+    Options o;
+    std::vector<std::string_view> seen;
+    const auto once = [&](std::string_view option) {
+        // "The last one wins" would hide a slip: --k 20 --k 40 is a question.
+        if (std::find(seen.begin(), seen.end(), option) != seen.end())
+            throw UsageError{std::string(option) + " repetida"};
+        seen.push_back(option);
+    };
+    const auto value = [&](int &i, std::string_view option, const char *what) {
+        if (++i == argc)
+            throw UsageError{std::string(option) + " pede " + what};
+        return std::string_view(argv[i]);
+    };
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (optionsEnded || (!argument.starts_with("--") && argument != "-h")) {
-            positional.push_back(argument);
-        } else if (argument == "--") {
+        if (optionsEnded || !looksLikeOption(argument)) {
+            o.positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            writeOut(std::string(kUsage) + "\n" + kHelp);
-            finishOutput();
-            return 0;
+            continue;
+        }
+        once(argument == "-h" ? "--help" : argument);
+        if (argument == "--help" || argument == "-h") {
+            o.help = true;
         } else if (argument == "--version") {
-            writeOut("xadrelo-calc " XADRELO_VERSION "\n");
-            finishOutput();
-            return 0;
+            o.version = true;
         } else if (argument == "--explain") {
-            explain = true;
+            o.explain = true;
         } else if (argument == "--batch") {
-            batch = true;
+            o.batch = true;
         } else if (argument == "--fide") {
-            fide = true;
+            o.fide = true;
         } else if (argument == "--performance") {
-            performance = true;
+            o.performance = true;
         } else if (argument == "--k") {
-            if (++i == argc)
-                return usageError();
-            givenK = positiveK(argv[i]);
-            if (!givenK) {
-                const std::string message = "xadrelo-calc: --k pede um número inteiro de 1 a 700: " + std::string(argv[i]) + "\n";
-                std::fwrite(message.data(), 1, message.size(), stderr);
-                return usageError();
-            }
+            const std::string_view k = value(i, argument, "um número inteiro de 1 a 700");
+            o.givenK = positiveK(k);
+            if (!o.givenK)
+                throw UsageError{"--k pede um número inteiro de 1 a 700: " + xadrelo::cli::quotedForMessage(k)};
         } else if (argument == "--trf") {
-            if (++i == argc)
-                return usageError();
-            trf = argv[i];
+            value(i, argument, "o nome de um arquivo");
+            o.trf = argv[i];
         } else {
-            const std::string message = "xadrelo-calc: opção desconhecida: " + std::string(argument) + "\n";
-            std::fwrite(message.data(), 1, message.size(), stderr);
-            return usageError();
+            throw UsageError{"opção desconhecida: " + xadrelo::cli::quotedForMessage(argument)};
         }
     }
-    if (givenK && !fide) {
-        std::fputs("xadrelo-calc: --k só vale com --fide\n", stderr);
-        return usageError();
+    if (o.help || o.version)
+        return o;
+    if (o.givenK && !o.fide)
+        throw UsageError{"--k só vale com --fide"};
+    if (o.performance && (o.fide || o.trf != nullptr))
+        throw UsageError{"--performance não vale com --fide, --k nem --trf"};
+    if (o.trf != nullptr && o.batch)
+        throw UsageError{"--trf não vale com --batch"};
+    if ((o.trf != nullptr || o.batch) && !o.positional.empty())
+        throw UsageError{std::string(o.trf != nullptr ? "--trf" : "--batch") +
+                         " não leva ratings nem resultados nos argumentos"};
+    if (o.trf == nullptr && !o.batch) {
+        if (o.positional.empty())
+            throw UsageError{"falta o rating do jogador"};
+        if (o.positional.size() % 2 == 0) // a game with only one of its two texts
+            throw UsageError{"a última partida tem o rating do adversário sem o resultado"};
     }
-    if (performance && (fide || givenK || trf != nullptr)) {
-        std::fputs("xadrelo-calc: --performance não vale com --fide, --k nem --trf\n", stderr);
-        return usageError();
+    return o;
+}
+
+int run(int argc, char **argv)
+{
+    Options o;
+    try {
+        o = parseOptions(argc, argv);
+    } catch (const UsageError &e) {
+        // One line, whatever the arguments held.
+        const std::string line = "xadrelo-calc: " + e.reason + "; veja xadrelo-calc --help\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return 2;
     }
-    const xadrelo::cli::BatchOptions options{explain, fide, givenK, performance};
-    if (trf != nullptr)
-        return positional.empty() && !batch ? runTrf(trf, options) : usageError();
-    if (batch)
-        return positional.empty() ? runBatch(options) : usageError();
-    if (positional.size() % 2 == 0) // none, or a game with only one of its two texts
-        return usageError();
-    if (performance)
-        return runSinglePerformance(positional, explain);
-    return fide ? runSingleFide(positional, options) : runSingle(positional, explain);
+    if (o.help) {
+        writeOut(std::string(kUsage) + "\n" + kHelp);
+        finishOutput();
+        return 0;
+    }
+    if (o.version) {
+        writeOut("xadrelo-calc " XADRELO_VERSION "\n");
+        finishOutput();
+        return 0;
+    }
+    const xadrelo::cli::BatchOptions options{o.explain, o.fide, o.givenK, o.performance};
+    if (o.trf != nullptr)
+        return runTrf(o.trf, options);
+    if (o.batch)
+        return runBatch(options);
+    if (o.performance)
+        return runSinglePerformance(o.positional, o.explain);
+    return o.fide ? runSingleFide(o.positional, options) : runSingle(o.positional, o.explain);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return xadrelo::cli::runGuarded("xadrelo-calc", [&] { return run(argc, argv); }, stderr);
+    return xadrelo::cli::runGuarded(
+        "xadrelo-calc", [&] { return run(argc, argv); }, stderr);
 }

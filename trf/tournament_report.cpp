@@ -436,9 +436,9 @@ void checkPairings(const Event &event)
                                                          claimText(q.startingRank, theirs.result, p.startingRank));
             if ((mine.colour == 'W' || mine.colour == 'B') && mine.colour == theirs.colour)
                 throw ReportError::unprefixed(first, round + "as linhas " + std::to_string(std::min(p.line, q.line)) +
-                                                         " e " + std::to_string(std::max(p.line, q.line)) +
-                                                         " dão as " + (mine.colour == 'W' ? "brancas" : "pretas") +
-                                                         " a " + std::to_string(p.startingRank) + " e a " +
+                                                         " e " + std::to_string(std::max(p.line, q.line)) + " dão as " +
+                                                         (mine.colour == 'W' ? "brancas" : "pretas") + " a " +
+                                                         std::to_string(p.startingRank) + " e a " +
                                                          std::to_string(q.startingRank));
         }
     }

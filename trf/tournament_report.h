@@ -39,13 +39,13 @@ private:
 // played) has opponent 0.
 struct Round {
     std::int64_t opponent = 0;
-    char colour = ' ';  // 'W', 'B' or blank
-    char result = 'Z';  // the result code in capitals; a blank one reads as 'Z', not played
+    char colour = ' '; // 'W', 'B' or blank
+    char result = 'Z'; // the result code in capitals; a blank one reads as 'Z', not played
 };
 
 // One player record (001). Texts are UTF-8, trimmed of blanks.
 struct Player {
-    std::int64_t line = 0;  // where the record stands in the file
+    std::int64_t line = 0; // where the record stands in the file
     std::int64_t startingRank = 0;
     std::string sex;
     std::string title;
@@ -62,10 +62,10 @@ struct Player {
 };
 
 struct Event {
-    std::string name;      // 012
-    std::string place;     // 022
-    std::string startDate; // 042
-    std::string endDate;   // 052
+    std::string name;            // 012
+    std::string place;           // 022
+    std::string startDate;       // 042
+    std::string endDate;         // 052
     std::vector<Player> players; // in starting-rank order
 
     // The event's year: the first four-digit year of the end date, or else of

@@ -25,17 +25,21 @@ public:
         const std::uint32_t kind = below(100);
         if (kind < 85)
             return std::to_string(around + static_cast<int>(below(1601)) - 800);
-        const char *odd[] = {"",           " 1800",      "+1800",       "-1800",       "$7D0", "$7d0",  "$FFFFFFFF",
-                             "2147483647", "2147483648", "-2147483648", "99999999999", "18x0", "1800 ", "1800\r",
-                             "\xef\xbc\x91", "$",       "-",           "0002000",     "  "};
+        const char *odd[] = {"",          " 1800",      "+1800",        "-1800",       "$7D0",        "$7d0",
+                             "$FFFFFFFF", "2147483647", "2147483648",   "-2147483648", "99999999999", "18x0",
+                             "1800 ",     "1800\r",     "\xef\xbc\x91", "$",           "-",           "0002000",
+                             "  "};
         const std::size_t i = below(std::size(odd) + 1);
-        return i < std::size(odd) ? std::string(odd[i]) : std::string("18\0" "00", 5);
+        return i < std::size(odd) ? std::string(odd[i])
+                                  : std::string("18\0"
+                                                "00",
+                                                5);
     }
 
     std::string result()
     {
-        const char *results[] = {"1", "0", "1/2 - 1/2", "1", "0", "1/2 - 1/2", "", "1/2", "0 ", "\xc2\xbd", "00",
-                                 "+",  "-", "=",         "0.5", "0,5", "1/2-1/2", "++"};
+        const char *results[] = {"1",        "0",  "1/2 - 1/2", "1", "0", "1/2 - 1/2", "",    "1/2",     "0 ",
+                                 "\xc2\xbd", "00", "+",         "-", "=", "0.5",       "0,5", "1/2-1/2", "++"};
         return results[below(std::size(results))];
     }
 
@@ -64,17 +68,28 @@ private:
     std::mt19937_64 engine_;
 };
 
-// The answers line by line, as answerBatchStream promises them.
+// The answers line by line, as answerBatchStream promises them: lines end
+// in LF, CRLF or a CR alone.
 std::string lineByLine(std::string_view input, const xadrelo::cli::BatchOptions &options)
 {
     if (input.starts_with("\xEF\xBB\xBF"))
         input.remove_prefix(3);
     std::string out;
-    while (!input.empty()) {
-        const std::size_t newline = input.find('\n');
-        xadrelo::cli::answerBatchLine(input.substr(0, newline), options, out);
+    std::string line;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i] != '\r' && input[i] != '\n') {
+            line += input[i];
+            continue;
+        }
+        if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')
+            ++i;
+        xadrelo::cli::answerBatchLine(line, options, out);
         out += '\n';
-        input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+        line.clear();
+    }
+    if (!line.empty()) {
+        xadrelo::cli::answerBatchLine(line, options, out);
+        out += '\n';
     }
     return out;
 }
@@ -118,8 +133,8 @@ TEST_P(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
             std::size_t at = 0;
             while (at < got.size() && at < want.size() && got[at] == want[at])
                 ++at;
-            FAIL() << "file " << file << " differs at byte " << at << ":\n  line by line "
-                   << want.substr(at, 80) << "\n  streamed     " << got.substr(at, 80);
+            FAIL() << "file " << file << " differs at byte " << at << ":\n  line by line " << want.substr(at, 80)
+                   << "\n  streamed     " << got.substr(at, 80);
         }
     }
 }

@@ -8,9 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,53 @@ TEST(BatchStream, AReadFailureComesAfterEveryAnswerComputedBeforeIt)
     std::fclose(in);
 }
 
+// A program that writes a line, then waits for its answer before it writes
+// the next one, as a program driving the batch through a pipe does; each
+// line ends as its turn says (a CR alone, CRLF cut between two writes, LF).
+// Every answer must come before the next line is written, with no end of
+// input to push it out.
+TEST(BatchStream, EachAnswerComesBeforeTheNextLineIsWritten)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE *in = ::fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    const std::vector<std::string> pieces = {"2000\t1900\t1\r", "\n2000\t1900\t0\r", "2000\t19", "00\t0\n"};
+    const std::vector<std::string> answers = {"2010\n", "1980\n", "", "1980\n"};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string out;
+    int waits = 0;
+    bool stuck = false;
+    std::thread writer([&] {
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const ssize_t put = ::write(fds[1], pieces[i].data(), pieces[i].size());
+            ASSERT_EQ(put, static_cast<ssize_t>(pieces[i].size()));
+            expected += answers[i].size();
+            std::unique_lock lock(mutex);
+            if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return out.size() >= expected; })) {
+                stuck = true;
+                break;
+            }
+        }
+        ::close(fds[1]);
+    });
+    xadrelo::cli::answerBatchStream(
+        in, {},
+        [&](std::string_view text) {
+            std::lock_guard lock(mutex);
+            out += text;
+            changed.notify_all();
+        },
+        [&] { ++waits; });
+    writer.join();
+    std::fclose(in);
+    EXPECT_FALSE(stuck) << "an answer waited for more input: " << out;
+    EXPECT_EQ(out, "2010\n1980\n1980\n");
+    EXPECT_GE(waits, 3);
+}
+
 std::string guarded(const std::function<int()> &body, int expectedStatus)
 {
     std::FILE *err = std::tmpfile();
@@ -71,6 +125,9 @@ TEST(RunGuarded, EveryEscapeEndsInOneLineAndAStatus)
     EXPECT_EQ(guarded([]() -> int { throw std::logic_error("índice fora do lugar"); }, 70),
               "xadrelo-calc: erro interno: índice fora do lugar\n");
     EXPECT_EQ(guarded([]() -> int { throw 42; }, 70), "xadrelo-calc: erro interno: exceção desconhecida\n");
+    // A path or a field quoted with control characters stays one line.
+    EXPECT_EQ(guarded([]() -> int { throw xadrelo::cli::ProgramError(std::string("a\r\nb\0c\x1b[2J", 10)); }, 1),
+              "xadrelo-calc: a\\r\\nb\\0c\\x1b[2J\n");
 }
 
 } // namespace

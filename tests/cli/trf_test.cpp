@@ -55,12 +55,18 @@ using xadrelo::testing::runProcess;
 //  6 A 1950, p 2.5 / 3 = .83, dp 273: 2223.
 const std::string kExpected = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação"
                               "\tdesempenho\trating inicial\tobservação\n"
-                              "1\tJoão Silva\t2100\t4\t2\t2100\t0" "\t2100\t\tjogador com rating\n"
-                              "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2" "\t1975\t\tjogador com rating\n"
-                              "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4" "\t2143\t\tjogador com rating\n"
-                              "4\tZé Ninguém\t\t5\t1.5\t\t" "\t1951\t1912\t\n"
-                              "5\tAna Conceição\t1800\t4\t1\t1828\t+28" "\t1982\t\tjogador com rating\n"
-                              "6\tCláudio Brandão\t2400\t3\t2.5\t2396\t-4" "\t2223\t\tjogador com rating\n";
+                              "1\tJoão Silva\t2100\t4\t2\t2100\t0"
+                              "\t2100\t\tjogador com rating\n"
+                              "2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2"
+                              "\t1975\t\tjogador com rating\n"
+                              "3\tLuís Araújo\t2250\t2\t1.5\t2246\t-4"
+                              "\t2143\t\tjogador com rating\n"
+                              "4\tZé Ninguém\t\t5\t1.5\t\t"
+                              "\t1951\t1912\t\n"
+                              "5\tAna Conceição\t1800\t4\t1\t1828\t+28"
+                              "\t1982\t\tjogador com rating\n"
+                              "6\tCláudio Brandão\t2400\t3\t2.5\t2396\t-4"
+                              "\t2223\t\tjogador com rating\n";
 
 std::string writeTemp(const std::string &name, const std::string &content)
 {
@@ -95,7 +101,8 @@ TEST(Trf, ExplainFollowsEachRatedPlayer)
 {
     const auto r = runProcess(XADRELO_CALC, {"--explain", "--trf", std::string(FIXTURES) + "round_robin.trf"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975\t\tjogador com rating\n  n 3\n  W 1\n  S 6300\n  A 2100\n  D 150\n"
+    EXPECT_NE(r.out.find("2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975\t\tjogador com rating\n  n 3\n  W 1\n  S "
+                         "6300\n  A 2100\n  D 150\n"
                          "  P 0.3000000000001819\n  We 0.9000000000005457\n  K 30\n  X 1952.9999999999836291\n"),
               std::string::npos)
         << r.out;
@@ -126,8 +133,10 @@ TEST(Trf, Latin1NamesAndNoCountedGames)
     // first rating.
     EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação"
                      "\tdesempenho\trating inicial\tobservação\n"
-                     "1\tJoão\t2000\t0\t0\t\t" "\t\t\tjogador com rating\n"
-                     "2\tRui\t\t1\t0.5\t\t" "\t2000\t\tmenos de 5 partidas\n");
+                     "1\tJoão\t2000\t0\t0\t\t"
+                     "\t\t\tjogador com rating\n"
+                     "2\tRui\t\t1\t0.5\t\t"
+                     "\t2000\t\tmenos de 5 partidas\n");
 }
 
 // By FIDE's rule: a junior (born 2008, event ending in 2026) gets K 40, a
@@ -154,10 +163,14 @@ TEST(Trf, FideReportWithAJuniorAndAnUnratedPlayer)
     // p .25 (dp -193).
     EXPECT_EQ(r.out, "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação"
                      "\tdesempenho\trating inicial\tobservação\n"
-                     "1\tAna\t2000\t40\t1\t1\t2026\t+25.60" "\t2900\t\tjogador com rating\n"
-                     "2\tBia\t2100\t20\t1\t0\t2087\t-12.80" "\t1200\t\tjogador com rating\n"
-                     "3\tCid\t\t\t2\t0.5\t\t" "\t1757\t\tmenos de 5 partidas\n"
-                     "4\tDuda\t1900\t20\t0\t0\t\t" "\t\t\tjogador com rating\n");
+                     "1\tAna\t2000\t40\t1\t1\t2026\t+25.60"
+                     "\t2900\t\tjogador com rating\n"
+                     "2\tBia\t2100\t20\t1\t0\t2087\t-12.80"
+                     "\t1200\t\tjogador com rating\n"
+                     "3\tCid\t\t\t2\t0.5\t\t"
+                     "\t1757\t\tmenos de 5 partidas\n"
+                     "4\tDuda\t1900\t20\t0\t0\t\t"
+                     "\t\t\tjogador com rating\n");
 }
 
 TEST(Trf, MalformedFilesStopWithTheLineAndColumn)
@@ -199,7 +212,8 @@ TEST(Trf, VisiblyWrongFilesAreRefused)
     const std::pair<const char *, std::string> cases[] = {
         {"name_letter_added.trf", "linha 11: coluna 53 deveria estar em branco (o rating invade a federação?)"},
         {"name_letter_removed.trf", "linha 14: coluna 48 deveria estar em branco (o nome invade o rating?)"},
-        {"contradicting_results.trf", "rodada 1: a linha 10 diz que 1 perdeu para 6, a linha 15 diz que 6 perdeu para 1"},
+        {"contradicting_results.trf",
+         "rodada 1: a linha 10 diz que 1 perdeu para 6, a linha 15 diz que 6 perdeu para 1"},
         {"cut_off.trf", "linha 14: o arquivo parece cortado nesta linha, a última: ela termina antes das outras, e há "
                         "adversários acima de 5, o maior número inicial"},
         {"unknown_result.trf", "linha 12: rodada 1: resultado desconhecido na coluna 99: '*'"},

@@ -34,7 +34,11 @@ void expectRun(const Case &c)
     }
 }
 
-const std::string kUsage = "uso: xadrelo-calc";
+// A wrong use: one line, the reason and where to look.
+std::string wrongUse(const std::string &reason)
+{
+    return "xadrelo-calc: " + reason + "; veja xadrelo-calc --help\n";
+}
 
 TEST(XadreloCalc, Arguments)
 {
@@ -48,14 +52,46 @@ TEST(XadreloCalc, Arguments)
         {"-- ends the options", {"--", "2000", "2000", "0"}, "", 0, "1985\n", ""},
         {"player not a number", {"abc", "2000", "1"}, "", 1, "", "xadrelo-calc: 'abc' is not a valid integer value\n"},
         {"trailing space", {"2000 ", "2000", "1"}, "", 1, "", "xadrelo-calc: '2000 ' is not a valid integer value\n"},
-        {"empty opponent", {"2000", "2000", "1", "", "1"}, "", 1, "", "xadrelo-calc: '' is not a valid integer value\n"},
-        {"format characters stay text", {"%s%n%x", "1", "1"}, "", 1, "",
+        {"empty opponent",
+         {"2000", "2000", "1", "", "1"},
+         "",
+         1,
+         "",
+         "xadrelo-calc: '' is not a valid integer value\n"},
+        {"format characters stay text",
+         {"%s%n%x", "1", "1"},
+         "",
+         1,
+         "",
          "xadrelo-calc: '%s%n%x' is not a valid integer value\n"},
         {"no games", {"2000"}, "", 1, "", "xadrelo-calc: Insira ao menos uma partida\n"},
-        {"odd game arguments", {"2000", "1900"}, "", 2, "", kUsage},
-        {"nothing at all", {}, "", 2, "", kUsage},
-        {"unknown option", {"--frobnicate", "2000"}, "", 2, "", "xadrelo-calc: opção desconhecida: --frobnicate\n"},
-        {"batch takes no arguments", {"--batch", "2000"}, "", 2, "", kUsage},
+        {"odd game arguments",
+         {"2000", "1900"},
+         "",
+         2,
+         "",
+         wrongUse("a última partida tem o rating do adversário sem o resultado")},
+        {"nothing at all", {}, "", 2, "", wrongUse("falta o rating do jogador")},
+        {"unknown option", {"--frobnicate", "2000"}, "", 2, "", wrongUse("opção desconhecida: --frobnicate")},
+        {"one dash is an option too", {"-k", "40", "2000"}, "", 2, "", wrongUse("opção desconhecida: -k")},
+        {"control characters shown escaped",
+         {std::string("--a\x1b[2J\r\nb")},
+         "",
+         2,
+         "",
+         wrongUse("opção desconhecida: --a\\x1b[2J\\r\\nb")},
+        {"batch takes no arguments",
+         {"--batch", "2000"},
+         "",
+         2,
+         "",
+         wrongUse("--batch não leva ratings nem resultados nos argumentos")},
+        {"a repeated option is a question",
+         {"--explain", "--explain", "2000", "2000", "1"},
+         "",
+         2,
+         "",
+         wrongUse("--explain repetida")},
         {"version", {"--version"}, "", 0, "xadrelo-calc " XADRELO_VERSION "\n", ""},
     };
     for (const Case &c : cases)
@@ -121,21 +157,40 @@ TEST(XadreloCalc, Batch)
     const Case cases[] = {
         {"one line per line, in order", {"--batch"}, "2400\t2331\t1\n2000\t2069\t1\n", 0, "2403\n2018\n", ""},
         {"CRLF endings", {"--batch"}, "2400\t2331\t1\r\n2400\t2331\t0\r\n", 0, "2403\n2393\n", ""},
-        {"a carriage return inside is kept", {"--batch"}, "2400\t2331\r\t1\n", 0,
-         "error: '2331\r' is not a valid integer value\n", ""},
+        {"a CR alone ends a line, CRLF is one end",
+         {"--batch"},
+         "2000\t1900\t1\r2000\t1900\t0\r\n2000\t1900\t0\r",
+         0,
+         "2010\n1980\n1980\n",
+         ""},
         {"last line without newline", {"--batch"}, "2000\t2000\t0", 0, "1985\n", ""},
         {"empty results: middle and end", {"--batch"}, "2000\t2000\t\t2000\t1\n2000\t2000\t\n", 0, "2030\n2015\n", ""},
         {"player alone", {"--batch"}, "2000\n", 0, "error: Insira ao menos uma partida\n", ""},
         {"empty line", {"--batch"}, "\n", 0, "error: '' is not a valid integer value\n", ""},
-        {"odd game fields", {"--batch"}, "2000\t1900\n2000\t1900\t1\t1800\n", 0,
-         "error: número ímpar de campos de partida\nerror: número ímpar de campos de partida\n", ""},
-        {"errors do not stop the batch", {"--batch"}, "abc\t1\t1\n2000\t\t1\n2400\t2331\t1\n", 0,
-         "error: 'abc' is not a valid integer value\nerror: '' is not a valid integer value\n2403\n", ""},
-        {"a NUL byte stays in the message", {"--batch"}, std::string("2000\t12\0\t1\n", 10), 0,
-         std::string("error: '12\0' is not a valid integer value\n", 42), ""},
+        {"odd game fields",
+         {"--batch"},
+         "2000\t1900\n2000\t1900\t1\t1800\n",
+         0,
+         "error: número ímpar de campos de partida\nerror: número ímpar de campos de partida\n",
+         ""},
+        {"errors do not stop the batch",
+         {"--batch"},
+         "abc\t1\t1\n2000\t\t1\n2400\t2331\t1\n",
+         0,
+         "error: 'abc' is not a valid integer value\nerror: '' is not a valid integer value\n2403\n",
+         ""},
+        {"a NUL byte is shown escaped",
+         {"--batch"},
+         std::string("2000\t12\0\t1\n", 10),
+         0,
+         "error: '12\\0' is not a valid integer value\n",
+         ""},
         {"spaces are part of the fields", {"--batch"}, " 2000\t2000\t1/2 - 1/2\n", 0, "2000\n", ""},
         {"no input, no output", {"--batch"}, "", 0, "", ""},
-        {"explain after each result", {"--batch", "--explain"}, "2000\t2000\t1/2 - 1/2\nx\n", 0,
+        {"explain after each result",
+         {"--batch", "--explain"},
+         "2000\t2000\t1/2 - 1/2\nx\n",
+         0,
          "2000\n  n 1\n  W 0.5\n  S 2000\n  A 2000\n  D 0\n  P 0.5\n  We 0.5\n  K 30\n  X 2000\n"
          "error: 'x' is not a valid integer value\n",
          ""},
@@ -148,37 +203,71 @@ TEST(XadreloCalc, FideRuleInEveryMode)
 {
     const Case cases[] = {
         {"a win at D 69", {"--fide", "2400", "2331", "1"}, "", 0, "2404\n", ""},
-        {"every draw text", {"--fide", "2000", "2000", "=", "2000", "1/2", "2000", "½", "2000", "0.5", "2000", "0,5"},
-         "", 0, "2000\n", ""},
-        {"a typo is an error, not a win", {"--fide", "2000", "2000", "1 "}, "", 1, "",
+        {"every draw text",
+         {"--fide", "2000", "2000", "=", "2000", "1/2", "2000", "½", "2000", "0.5", "2000", "0,5"},
+         "",
+         0,
+         "2000\n",
+         ""},
+        {"a typo is an error, not a win",
+         {"--fide", "2000", "2000", "1 "},
+         "",
+         1,
+         "",
          "xadrelo-calc: resultado inválido: '1 '\n"},
-        {"a game's rating before its result", {"--fide", "2000", "x", "y"}, "", 1, "",
+        {"a game's rating before its result",
+         {"--fide", "2000", "x", "y"},
+         "",
+         1,
+         "",
          "xadrelo-calc: 'x' is not a valid integer value\n"},
         {"no games", {"--fide", "2000"}, "", 1, "", "xadrelo-calc: Insira ao menos uma partida\n"},
         // A rating no FIDE list holds is refused, not rated as if it were
         // one; our method takes any whole number.
-        {"an opponent rated 0", {"--fide", "2000", "0", "1"}, "", 1, "",
+        {"an opponent rated 0",
+         {"--fide", "2000", "0", "1"},
+         "",
+         1,
+         "",
          "xadrelo-calc: rating do adversário fora da lista da FIDE (1000 a 3500): 0\n"},
-        {"a player rated 999", {"--fide", "999", "2000", "1"}, "", 1, "",
+        {"a player rated 999",
+         {"--fide", "999", "2000", "1"},
+         "",
+         1,
+         "",
          "xadrelo-calc: rating do jogador fora da lista da FIDE (1000 a 3500): 999\n"},
         // +.92 (D counts as 400) and -.50: 20 x .42 = +8.40.
         {"the list's ends", {"--fide", "1000", "3500", "1", "1000", "0"}, "", 0, "1008\n", ""},
         {"our method keeps 0", {"2000", "0", "1"}, "", 0, "2000\n", ""},
-        {"batch: the range per line", {"--fide", "--batch"}, "2000\t3501\t1\n$3E8\t1000\t=\n2000\t0\tx\n", 0,
+        {"batch: the range per line",
+         {"--fide", "--batch"},
+         "2000\t3501\t1\n$3E8\t1000\t=\n2000\t0\tx\n",
+         0,
          "error: rating do adversário fora da lista da FIDE (1000 a 3500): 3501\n1000\n"
          "error: rating do adversário fora da lista da FIDE (1000 a 3500): 0\n",
          ""},
         {"--k", {"--fide", "--k", "40", "2500", "2500", "0"}, "", 0, "2480\n", ""},
-        {"--k out of range", {"--fide", "--k", "0", "2500", "2500", "0"}, "", 2, "",
-         "xadrelo-calc: --k pede um número inteiro de 1 a 700: 0\n"},
-        {"--k without --fide", {"--k", "40", "2500", "2500", "0"}, "", 2, "", "xadrelo-calc: --k só vale com --fide\n"},
-        {"batch: one answer per line, errors in field order", {"--fide", "--batch"},
-         "2400\t2331\t1\r\n2000\t2000\tx\t1\tz\nx\t1\t1\n2000\t2000\t1\tq\t=\n2000\t1\n2000\n", 0,
+        {"--k out of range",
+         {"--fide", "--k", "0", "2500", "2500", "0"},
+         "",
+         2,
+         "",
+         wrongUse("--k pede um número inteiro de 1 a 700: 0")},
+        {"--k without its value", {"--fide", "--k"}, "", 2, "", wrongUse("--k pede um número inteiro de 1 a 700")},
+        {"--k twice", {"--fide", "--k", "20", "--k", "40", "2500", "2500", "0"}, "", 2, "", wrongUse("--k repetida")},
+        {"--k without --fide", {"--k", "40", "2500", "2500", "0"}, "", 2, "", wrongUse("--k só vale com --fide")},
+        {"batch: one answer per line, errors in field order",
+         {"--fide", "--batch"},
+         "2400\t2331\t1\r\n2000\t2000\tx\t1\tz\nx\t1\t1\n2000\t2000\t1\tq\t=\n2000\t1\n2000\n",
+         0,
          "2404\nerror: resultado inválido: 'x'\nerror: 'x' is not a valid integer value\n"
          "error: 'q' is not a valid integer value\nerror: número ímpar de campos de partida\n"
          "error: Insira ao menos uma partida\n",
          ""},
-        {"explain: every game, then the sums", {"--fide", "--explain", "2000", "2500", "0", "1500", "½"}, "", 0,
+        {"explain: every game, then the sums",
+         {"--fide", "--explain", "2000", "2500", "0", "1500", "½"},
+         "",
+         0,
          "1990\n  partida 1: adversário 2500, D 400, PD 0.08, pontos 0, dR -0.08\n"
          "  partida 2: adversário 1500, D 400, PD 0.92, pontos 0.5, dR -0.42\n  n 2\n  K 20 (rating abaixo de 2400)\n"
          "  soma dR -0.50\n  variação -10.00\n  novo rating 1990\n",
@@ -196,8 +285,8 @@ TEST(XadreloCalc, PerformanceInEveryMode)
     // An unrated player: 5 counted games with 3 points against opponents
     // summing to 9507 (Rp 1901 + 72, Ru 1922); a forfeit won, a forfeit lost
     // and a win over an unrated opponent do not count.
-    const std::vector<std::string> published = {"1850", "1", "1900", "+", "1900", "0", "1901", "1", "", "1",
-                                                "1906", "=", "1950", "1/2", "2400", "-"};
+    const std::vector<std::string> published = {"1850", "1", "1900", "+", "1900", "0",   "1901", "1",
+                                                "",     "1", "1906", "=", "1950", "1/2", "2400", "-"};
     std::vector<std::string> arguments = {"--performance", ""};
     arguments.insert(arguments.end(), published.begin(), published.end());
     std::string line;
@@ -212,16 +301,31 @@ TEST(XadreloCalc, PerformanceInEveryMode)
          "  com dois empates contra 1800: n 7, pontos 4, soma dos ratings 13107\n  Ra' 13107 / 7\n  p' 0.57\n"
          "  dp' 50\n  Ru antes dos limites 1922\n",
          ""},
-        {"a rated player has no first rating", {"--performance", "2000", "2100", "1"}, "", 0,
-         "2900\t\tjogador com rating\n", ""},
+        {"a rated player has no first rating",
+         {"--performance", "2000", "2100", "1"},
+         "",
+         0,
+         "2900\t\tjogador com rating\n",
+         ""},
         {"no counted game", {"--performance", "", "", "1", "1900", "+"}, "", 0, "\t\tzero pontos\n", ""},
         {"a bad result", {"--performance", "", "1900", "1 "}, "", 1, "", "xadrelo-calc: resultado inválido: '1 '\n"},
-        {"a bad rating", {"--performance", "x", "1900", "1"}, "", 1, "",
+        {"a bad rating",
+         {"--performance", "x", "1900", "1"},
+         "",
+         1,
+         "",
          "xadrelo-calc: 'x' is not a valid integer value\n"},
-        {"not with --fide", {"--performance", "--fide", "2000", "2000", "1"}, "", 2, "",
-         "xadrelo-calc: --performance não vale com --fide, --k nem --trf\n"},
-        {"batch: one answer per line, errors in field order", {"--performance", "--batch"},
-         line + "\r\n2000\t2000\tx\t1\tz\n\t\t1\ty\t1\n2000\t1\n\n2000\n", 0,
+        {"not with --fide",
+         {"--performance", "--fide", "2000", "2000", "1"},
+         "",
+         2,
+         "",
+         wrongUse("--performance não vale com --fide, --k nem --trf")},
+        {"\"-\" is a result, not an option", {"--performance", "", "1900", "-"}, "", 0, "\t\tzero pontos\n", ""},
+        {"batch: one answer per line, errors in field order",
+         {"--performance", "--batch"},
+         line + "\r\n2000\t2000\tx\t1\tz\n\t\t1\ty\t1\n2000\t1\n\n2000\n",
+         0,
          "1973\t1922\t\nerror: resultado inválido: 'x'\nerror: 'y' is not a valid integer value\n"
          "error: número ímpar de campos de partida\n\t\tzero pontos\n\t\tjogador com rating\n",
          ""},
@@ -247,6 +351,14 @@ TEST(XadreloCalc, BatchLongLine)
 // shell command around the built program, its exit status and its standard
 // error, whole. Large inputs are small stand-ins: a sparse file past the size
 // bound, a memory limit below what a list of games would take.
+std::string repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 TEST(XadreloCalc, HostileInput)
 {
     const std::string calc = XADRELO_CALC;
@@ -277,26 +389,32 @@ TEST(XadreloCalc, HostileInput)
         {"the reader closes the pipe: a quiet death by SIGPIPE, as cat's",
          "yes '2400\t2331\t1' | head -n 300000 | $CALC --batch | head -n 1; exit ${PIPESTATUS[2]}", "", 141, "2403\n",
          ""},
-        {"the same with SIGPIPE ignored: a quiet failure", "trap '' PIPE; yes '2400\t2331\t1' 2>/dev/null | head -n 300000 2>/dev/null | $CALC --batch | head -n 1; "
+        {"the same with SIGPIPE ignored: a quiet failure",
+         "trap '' PIPE; yes '2400\t2331\t1' 2>/dev/null | head -n 300000 2>/dev/null | $CALC --batch | head -n 1; "
          "exit ${PIPESTATUS[2]}",
          "", 1, "2403\n", ""},
-        {"a byte order mark before the batch", "$CALC --batch", "\xEF\xBB\xBF" "2400\t2331\t1\r\n", 0, "2403\n", ""},
-        {"a million NUL bytes in one field: quoted by its ends", "$CALC --batch", "2000\t" + nul + "\t1\n", 0,
-         "error: '" + std::string(100, '\0') + "…" + std::string(100, '\0') +
+        {"a byte order mark before the batch", "$CALC --batch",
+         "\xEF\xBB\xBF"
+         "2400\t2331\t1\r\n",
+         0, "2403\n", ""},
+        {"a million NUL bytes in one field: quoted by its ends, escaped", "$CALC --batch", "2000\t" + nul + "\t1\n", 0,
+         "error: '" + repeated("\\0", 100) + "…" + repeated("\\0", 100) +
              "' is not a valid integer value (um texto de 1000000 bytes)\n",
          ""},
         {"20 million TABs in a line, with far less memory than a list of their games",
          "head -c 20000000 /dev/zero | tr '\\0' '\\t' > \"$DIR/tabs\" && echo >> \"$DIR/tabs\" && "
          "(ulimit -v ${LIMIT_KB:-unlimited}; $CALC --batch < \"$DIR/tabs\")",
          "", 0, "error: '' is not a valid integer value\n", ""},
-        {"-h is --help", "$CALC -h | head -n 1", "", 0, "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
+        {"-h is --help", "$CALC -h | head -n 1", "", 0,
+         "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
     };
     for (const Hostile &c : cases) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         // Sanitizers reserve terabytes of address space: no limit on it there.
         const std::string limit = XADRELO_SANITIZED ? "" : "LIMIT_KB=250000 ";
-        const auto r = runProcess("/bin/bash", {"-c", limit + "CALC=" + calc + " DIR=" + dir + "; " + c.script}, c.input);
+        const auto r =
+            runProcess("/bin/bash", {"-c", limit + "CALC=" + calc + " DIR=" + dir + "; " + c.script}, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.err;
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_EQ(r.err, c.err) << c.what;

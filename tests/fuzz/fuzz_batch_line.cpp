@@ -4,6 +4,7 @@
 #include "arith/errors.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
+#include "cli/failure.h"
 
 #include <cstdlib>
 #include <string>
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!xadrelo::tryParseWholeNumber(bad));
         check(e.message() == xadrelo::conversionMessage(bad));
         expected = "error: " + xadrelo::cli::conversionFailure(bad);
-        check(bad.size() > xadrelo::cli::kQuoteLimit || expected == "error: " + e.message());
+        check(bad.size() > xadrelo::cli::kQuoteLimit ||
+              expected == "error: " + xadrelo::conversionMessage(xadrelo::cli::escapedControls(bad)));
     } catch (const xadrelo::CalculationError &e) {
         expected = "error: " + e.message();
     }

@@ -87,8 +87,8 @@ TEST(TournamentReport, YearAndBirthYearOnlyWhenWritten)
 // Lines end in LF, CRLF or CR alone, mixed; line numbers count them all.
 TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
 {
-    const std::string file = "012 X\r\r\n### comentário\n" + kAna + "\r" + "BRA    3 m    Cid" + "\n" + kBia +
-                             "\r\nXXR 2\tdois";
+    const std::string file =
+        "012 X\r\r\n### comentário\n" + kAna + "\r" + "BRA    3 m    Cid" + "\n" + kBia + "\r\nXXR 2\tdois";
     const Event e = readTournamentReport(file);
     ASSERT_EQ(e.players.size(), 2u);
     EXPECT_EQ(e.players[0].line, 4);
@@ -105,13 +105,13 @@ TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
 TEST(TournamentReport, TextIsUtf8WhenValidAndWindows1252Otherwise)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Jo\xc3\xa3o", "João"},                     // UTF-8 stays
-        {"\xEF\xBB\xBFJo\xc3\xa3o", "João"},         // its byte order mark goes
+        {"Jo\xc3\xa3o", "João"},                         // UTF-8 stays
+        {"\xEF\xBB\xBFJo\xc3\xa3o", "João"},             // its byte order mark goes
         {"Jo\xe3o \x80 \x93x\x94 \x9c", "João € “x” œ"}, // Windows-1252
-        {"\x81\x8d", "\xc2\x81\xc2\x8d"},            // bytes Windows-1252 leaves undefined: the C1 controls
-        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},   // a line not UTF-8 as a whole: every byte is Windows-1252
-        {"\xed\xa0\x80", "í\xc2\xa0€"},               // an encoded surrogate is not UTF-8
-        {"\xc0\xaf", "À¯"},                           // nor is an overlong form
+        {"\x81\x8d", "\xc2\x81\xc2\x8d"},                // bytes Windows-1252 leaves undefined: the C1 controls
+        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},       // a line not UTF-8 as a whole: every byte is Windows-1252
+        {"\xed\xa0\x80", "í\xc2\xa0€"},                  // an encoded surrogate is not UTF-8
+        {"\xc0\xaf", "À¯"},                              // nor is an overlong form
     };
     for (const auto &[file, text] : cases)
         EXPECT_EQ(decodeReportText(file), text) << file;
@@ -132,9 +132,23 @@ TEST(TournamentReport, FileFaults)
     EXPECT_EQ(message(one, one.size()), "no error");
     EXPECT_EQ(message(one + " ", one.size()), "o arquivo passa de 61 bytes, o limite de um relatório de torneio");
     EXPECT_EQ(message(kHeader, 1000), "nenhum registro de jogador (001) no arquivo");
-    EXPECT_EQ(message(std::string("\xFF\xFE" "0\0" "0\0" "1\0", 8), 1000),
+    EXPECT_EQ(message(std::string("\xFF\xFE"
+                                  "0\0"
+                                  "0\0"
+                                  "1\0",
+                                  8),
+                      1000),
               "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
-    EXPECT_EQ(message(std::string("0\0" "0\0" "1\0" " \0" " \0" " \0" "1\0" " \0", 16), 1000),
+    EXPECT_EQ(message(std::string("0\0"
+                                  "0\0"
+                                  "1\0"
+                                  " \0"
+                                  " \0"
+                                  " \0"
+                                  "1\0"
+                                  " \0",
+                                  16),
+                      1000),
               "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252"); // without its byte order mark
 }
 
@@ -154,7 +168,8 @@ TEST(TournamentReport, RecordsAndGamesThatCannotBeRight)
         {a + "     2 w =\n" + b + "     1 b =  0000 - Z\n", 0, "no error"}, // a round more, not played
         {"001       m    Ana\n", 1, "linha 1: o número inicial (colunas 5 a 8) está em branco"},
         {"001    0 m    Ana\n", 1, "linha 1: o número inicial (colunas 5 a 8) é 0; os números começam em 1"},
-        {a.substr(0, 46) + "xx" + a.substr(48) + "\n", 1, "linha 1: coluna 48 deveria estar em branco (o nome invade o rating?)"},
+        {a.substr(0, 46) + "xx" + a.substr(48) + "\n", 1,
+         "linha 1: coluna 48 deveria estar em branco (o nome invade o rating?)"},
         {a.substr(0, 52) + "0" + a.substr(53) + "\n", 1,
          "linha 1: coluna 53 deveria estar em branco (o rating invade a federação?)"},
         {a + "      2 w =\n", 1, "linha 1: coluna 96 deveria estar em branco (rodada 1 fora das suas colunas?)"},
@@ -168,8 +183,10 @@ TEST(TournamentReport, RecordsAndGamesThatCannotBeRight)
          "rodada 1: a linha 1 diz que 1 venceu 2 por W.O., a linha 2 diz que 2 empatou com 1"},
         {a + "     2 w -\n" + b + "     1 b -\n", 0, "no error"}, // both forfeited
         {a + "     2 w =\n" + b + "     1 w =\n", 1, "rodada 1: as linhas 1 e 2 dão as brancas a 1 e a 2"},
-        {a + "     2 w =\n" + b + "\n", 1, "rodada 1: a linha 1 diz que 1 empatou com 2, a linha 2 não dá partida de 2 nessa rodada"},
-        {a + "     2 w =\n" + b + "     1 b =\n" + "001    3 m    Cid                               1800 BRA           3 1990/01/01  0.0    3     2 b 0\n",
+        {a + "     2 w =\n" + b + "\n", 1,
+         "rodada 1: a linha 1 diz que 1 empatou com 2, a linha 2 não dá partida de 2 nessa rodada"},
+        {a + "     2 w =\n" + b + "     1 b =\n" +
+             "001    3 m    Cid                               1800 BRA           3 1990/01/01  0.0    3     2 b 0\n",
          2, "rodada 1: a linha 3 diz que 3 perdeu para 2, a linha 2 diz que 2 jogou com 1"},
         // A download cut short: the last record ends early, and players
         // above the last one are named.
