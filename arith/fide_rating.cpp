@@ -63,14 +63,20 @@ FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::op
     f_.playerRating = playerRating;
 }
 
-FideGameFigures FideCalculation::addGame(std::int32_t opponentRating, int halves)
+FideGameFigures fideGameFigures(std::int32_t playerRating, std::int32_t opponentRating, int halves)
 {
     FideGameFigures g;
     g.opponentRating = opponentRating;
-    g.difference = fideCountedDifference(f_.playerRating, opponentRating);
-    g.expected = fideExpectedHundredths(f_.playerRating, opponentRating);
+    g.difference = fideCountedDifference(playerRating, opponentRating);
+    g.expected = fideExpectedHundredths(playerRating, opponentRating);
     g.halves = halves;
     g.change = halves * 50 - g.expected;
+    return g;
+}
+
+FideGameFigures FideCalculation::addGame(std::int32_t opponentRating, int halves)
+{
+    const FideGameFigures g = fideGameFigures(f_.playerRating, opponentRating, halves);
     f_.sum += g.change;
     f_.halves += halves;
     ++f_.games;

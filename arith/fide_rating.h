@@ -66,6 +66,9 @@ struct FideFigures {
     std::int64_t halves = 0; // the points scored, in halves
 };
 
+// One game's figures: D as counted, PD and dR for the score in halves.
+FideGameFigures fideGameFigures(std::int32_t playerRating, std::int32_t opponentRating, int halves);
+
 // The rule fed one game at a time.
 class FideCalculation {
 public:

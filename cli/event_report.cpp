@@ -40,55 +40,57 @@ std::string tsvField(std::string_view text)
     return field;
 }
 
-std::string ratingReport(const event::EventRatings &ratings, bool explain)
+void ratingReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
 {
     std::string out = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação";
     out += kPerformanceTitles;
+    write(out);
     const trf::Event &event = ratings.event();
     for (std::size_t i = 0; i < event.players.size(); ++i) {
         const trf::Player &player = event.players[i];
         const event::PlayerFigures &p = ratings.figures(i);
-        out += playerColumns(player) + std::to_string(p.counted.size()) + '\t' + halfPointsText(p.halves) + '\t';
+        out = playerColumns(player) + std::to_string(p.games) + '\t' + halfPointsText(p.halves) + '\t';
         if (!p.average) {
             out += '\t' + performanceColumns(p.performance);
-            continue;
+        } else {
+            const std::int64_t newRating = p.average->newRatingValue();
+            const std::int64_t change = newRating - player.rating;
+            out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) +
+                   performanceColumns(p.performance);
+            if (explain)
+                out += explainFigures(*p.average) + '\n';
         }
-        const std::int64_t newRating = p.average->newRatingValue();
-        const std::int64_t change = newRating - player.rating;
-        out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) +
-               performanceColumns(p.performance);
-        if (explain)
-            out += explainFigures(*p.average) + '\n';
+        write(out); // each player as made: the report is never held whole
     }
-    return out;
 }
 
-std::string fideReport(const event::EventRatings &ratings, bool explain)
+void fideReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
 {
     std::string out = "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação";
     out += kPerformanceTitles;
+    write(out);
     const trf::Event &event = ratings.event();
     for (std::size_t i = 0; i < event.players.size(); ++i) {
         const trf::Player &player = event.players[i];
         const event::PlayerFigures &p = ratings.figures(i);
-        out += playerColumns(player) + (player.rating ? std::to_string(p.fideK) : "") + '\t' +
-               std::to_string(p.counted.size()) + '\t' + halfPointsText(p.halves) + '\t';
+        out = playerColumns(player) + (player.rating ? std::to_string(p.fideK) : "") + '\t' + std::to_string(p.games) +
+              '\t' + halfPointsText(p.halves) + '\t';
         if (!p.fide) {
             out += '\t' + performanceColumns(p.performance);
-            continue;
+        } else {
+            out += wholeNumberText(p.fide->newRating) + '\t' + signedHundredthsText(p.fide->change) +
+                   performanceColumns(p.performance);
+            if (explain) {
+                std::string gameLines;
+                std::int64_t number = 0;
+                for (std::size_t round = 0; round < player.rounds.size(); ++round)
+                    if (const std::optional<FideGameFigures> game = ratings.fideGame(i, round))
+                        gameLines += explainFideGame(++number, *game) + '\n';
+                out += explainFideFigures(*p.fide, gameLines) + '\n';
+            }
         }
-        out += wholeNumberText(p.fide->newRating) + '\t' + signedHundredthsText(p.fide->change) +
-               performanceColumns(p.performance);
-        if (explain) {
-            std::string gameLines;
-            std::int64_t number = 0;
-            for (const event::RoundFigures &round : p.rounds)
-                if (round.fide)
-                    gameLines += explainFideGame(++number, *round.fide) + '\n';
-            out += explainFideFigures(*p.fide, gameLines) + '\n';
-        }
+        write(out);
     }
-    return out;
 }
 
 } // namespace xadrelo::cli

@@ -198,20 +198,24 @@ int runBatch(const xadrelo::cli::BatchOptions &options)
     return 0;
 }
 
-// Reads the whole event, then answers for every player or for none.
+// Reads the whole event, then answers for every player or for none: a file
+// is refused before anything is written.
 int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
 {
-    const std::string file = xadrelo::io::readWholeFile(path, xadrelo::trf::kMaxReportBytes);
-    std::string report;
-    try {
-        const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file);
-        const xadrelo::event::EventRatings ratings(event, {options.givenK});
-        report = options.fide ? xadrelo::cli::fideReport(ratings, options.explain)
-                              : xadrelo::cli::ratingReport(ratings, options.explain);
-    } catch (const xadrelo::trf::ReportError &e) {
-        throw ProgramError(std::string(path) + ": " + e.message());
-    }
-    writeOut(report);
+    std::optional<xadrelo::trf::Event> event;
+    {
+        const std::string file = xadrelo::io::readWholeFile(path, xadrelo::trf::kMaxReportBytes);
+        try {
+            event = xadrelo::trf::readTournamentReport(file);
+        } catch (const xadrelo::trf::ReportError &e) {
+            throw ProgramError(std::string(path) + ": " + e.message());
+        }
+    } // the file's bytes go before the figures are made
+    const xadrelo::event::EventRatings ratings(*event, {options.givenK});
+    if (options.fide)
+        xadrelo::cli::fideReport(ratings, options.explain, writeOut);
+    else
+        xadrelo::cli::ratingReport(ratings, options.explain, writeOut);
     finishOutput();
     return 0;
 }

@@ -41,69 +41,91 @@ constexpr std::string_view kResultTexts[] = {"0", "1/2 - 1/2", "1"};
 
 } // namespace
 
+GameOutcome EventRatings::outcome(std::size_t index, std::size_t round) const
+{
+    const trf::Round &r = player(index).rounds[round];
+    // A result without an opponent is no game, whatever its code.
+    return r.opponent == 0 ? GameOutcome::NotPlayed : outcomeOf(r.result);
+}
+
+std::int32_t EventRatings::opponentRating(std::size_t index, std::size_t round) const
+{
+    const trf::Round &r = player(index).rounds[round];
+    return r.opponent == 0 ? 0 : event_->player(r.opponent)->rating;
+}
+
+GameCount EventRatings::count(std::size_t index, std::size_t round) const
+{
+    // An unrated opponent's 0 would wreck every average.
+    return countOf(outcome(index, round), opponentRating(index, round) != 0);
+}
+
+std::optional<FideGameFigures> EventRatings::fideGame(std::size_t index, std::size_t round) const
+{
+    if (player(index).rating == 0 || count(index, round) != GameCount::Counts)
+        return std::nullopt;
+    return fideGameFigures(player(index).rating, opponentRating(index, round), halvesOf(outcome(index, round)));
+}
+
+std::vector<CountedGame> EventRatings::countedGames(std::size_t index) const
+{
+    std::vector<CountedGame> games;
+    for (std::size_t round = 0; round < player(index).rounds.size(); ++round)
+        if (count(index, round) == GameCount::Counts)
+            games.push_back({opponentRating(index, round), halvesOf(outcome(index, round))});
+    return games;
+}
+
 EventRatings::EventRatings(const trf::Event &event, KOptions options)
     : event_(&event), options_(options), playerK_(event.players.size()), players_(event.players.size())
 {
     for (std::size_t index = 0; index < event.players.size(); ++index) {
-        const trf::Player &player = event.players[index];
-        PlayerFigures &p = players_[index];
-        p.rounds.reserve(player.rounds.size());
-        PerformanceCalculation performance(player.rating != 0);
-        for (std::size_t r = 0; r < player.rounds.size(); ++r) {
-            const trf::Round &round = player.rounds[r];
-            RoundFigures figures;
-            figures.round = r + 1;
-            figures.opponent = round.opponent;
-            figures.colour = round.colour;
-            figures.result = round.result;
-            // A result without an opponent is no game, whatever its code.
-            figures.outcome = round.opponent == 0 ? GameOutcome::NotPlayed : outcomeOf(round.result);
-            // An unrated opponent's 0 would wreck every average.
-            const std::int32_t opponentRating = round.opponent == 0 ? 0 : event.player(round.opponent)->rating;
-            figures.count = countOf(figures.outcome, opponentRating != 0);
-            if (figures.count == GameCount::Counts) {
-                const CountedGame game{opponentRating, halvesOf(figures.outcome)};
-                p.counted.push_back(game);
-                // A game between two rated players counts for both: count it
-                // once, from the lower starting rank.
-                if (player.rating == 0 || player.startingRank < round.opponent)
-                    ++countedGames_;
-                p.halves += game.halves;
-                performance.addGame(game.opponentRating, game.halves);
-            }
-            p.rounds.push_back(figures);
+        const trf::Player &p = event.players[index];
+        PlayerFigures &f = players_[index];
+        PerformanceCalculation performance(p.rating != 0);
+        std::optional<RatingCalculation> average;
+        if (p.rating != 0)
+            average.emplace(p.rating);
+        for (std::size_t round = 0; round < p.rounds.size(); ++round) {
+            if (count(index, round) != GameCount::Counts)
+                continue;
+            const std::int32_t rating = opponentRating(index, round);
+            const int halves = halvesOf(outcome(index, round));
+            ++f.games;
+            f.halves += halves;
+            performance.addGame(rating, halves);
+            if (average)
+                average->addGame(rating, kResultTexts[halves]);
+            // A game between two rated players counts for both: count it
+            // once, from the lower starting rank.
+            if (p.rating == 0 || p.startingRank < p.rounds[round].opponent)
+                ++countedGames_;
         }
-        p.performance = performance.finish();
-        if (player.rating != 0 && !p.counted.empty()) {
-            RatingCalculation calculation(player.rating);
-            for (const CountedGame &game : p.counted)
-                calculation.addGame(game.opponentRating, kResultTexts[game.halves]);
-            p.average = calculation.finish();
-        }
+        f.performance = performance.finish();
+        if (average && f.games > 0)
+            f.average = average->finish();
         computeFide(index);
     }
 }
 
 void EventRatings::computeFide(std::size_t index)
 {
-    const trf::Player &player = event_->players[index];
-    PlayerFigures &p = players_[index];
-    p.fide.reset();
-    for (RoundFigures &round : p.rounds)
-        round.fide.reset();
-    if (player.rating == 0) {
-        p.fideK = 0;
+    const trf::Player &p = player(index);
+    PlayerFigures &f = players_[index];
+    f.fide.reset();
+    if (p.rating == 0) {
+        f.fideK = 0;
         return;
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
-    FideCalculation calculation(player.rating, isJunior(*event_, player), k);
-    for (RoundFigures &round : p.rounds)
-        if (round.count == GameCount::Counts)
-            round.fide = calculation.addGame(event_->player(round.opponent)->rating, halvesOf(round.outcome));
-    p.fideK = calculation.k();
-    p.fideKReason = calculation.kReason();
+    FideCalculation calculation(p.rating, isJunior(*event_, p), k);
+    for (std::size_t round = 0; round < p.rounds.size(); ++round)
+        if (count(index, round) == GameCount::Counts)
+            calculation.addGame(opponentRating(index, round), halvesOf(outcome(index, round)));
+    f.fideK = calculation.k();
+    f.fideKReason = calculation.kReason();
     if (calculation.games() > 0)
-        p.fide = calculation.finish();
+        f.fide = calculation.finish();
 }
 
 void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)

@@ -18,27 +18,18 @@
 
 namespace xadrelo::event {
 
-// One round of a player, as the window lists it.
-struct RoundFigures {
-    std::size_t round = 0;     // 1-based
-    std::int64_t opponent = 0; // starting rank, 0 for none
-    char colour = ' ';
-    char result = 'Z'; // the report's code
-    GameOutcome outcome = GameOutcome::NotPlayed;
-    GameCount count = GameCount::NotPlayed;
-    // FIDE's figures of a counted game of a rated player.
-    std::optional<FideGameFigures> fide;
-};
-
 // A counted game: a result over the board against a rated opponent.
 struct CountedGame {
     std::int32_t opponentRating = 0;
     int halves = 0;
 };
 
+// A player's figures. How each round counts, and FIDE's figures for each
+// game, are not kept but asked for (EventRatings::count, fideGame): an event
+// of thousands of players and hundreds of rounds would need several times
+// its file's size to keep them.
 struct PlayerFigures {
-    std::vector<RoundFigures> rounds;
-    std::vector<CountedGame> counted;
+    std::int64_t games = 0;  // counted
     std::int64_t halves = 0; // the counted games' points, in halves
 
     // Our method, for a rated player with a counted game.
@@ -66,13 +57,22 @@ GameOutcome outcomeOf(char resultCode);
 bool isJunior(const trf::Event &event, const trf::Player &player);
 
 class EventRatings {
-  public:
+public:
     // The event must outlive this.
     EventRatings(const trf::Event &event, KOptions options = {});
 
     const trf::Event &event() const { return *event_; }
     const std::vector<PlayerFigures> &players() const { return players_; }
     const PlayerFigures &figures(std::size_t index) const { return players_[index]; }
+
+    // How round (0-based) of a player ended and whether it counts: the one
+    // decision of which games count.
+    GameOutcome outcome(std::size_t player, std::size_t round) const;
+    GameCount count(std::size_t player, std::size_t round) const;
+    // FIDE's figures for a round that counts, of a rated player.
+    std::optional<FideGameFigures> fideGame(std::size_t player, std::size_t round) const;
+    // A player's counted games, in round order.
+    std::vector<CountedGame> countedGames(std::size_t player) const;
     // The games that count for at least one of their players, each once.
     std::int64_t countedGames() const { return countedGames_; }
 
@@ -83,8 +83,10 @@ class EventRatings {
     void setEveryoneK(std::optional<std::int32_t> k);
     std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
 
-  private:
+private:
     void computeFide(std::size_t index);
+    const trf::Player &player(std::size_t index) const { return event_->players[index]; }
+    std::int32_t opponentRating(std::size_t player, std::size_t round) const;
 
     const trf::Event *event_;
     KOptions options_;

@@ -219,7 +219,7 @@ Player readPlayer(const Record &record, std::int64_t rank)
         for (const int blank : {start - 2, start - 1, start + 4, start + 6})
             expectBlank(record, blank, roundText + " fora das suas colunas?");
         Round round;
-        round.opponent = number(record, start, start + 3, "o adversário").value_or(0);
+        round.opponent = static_cast<std::int32_t>(number(record, start, start + 3, "o adversário").value_or(0));
         if (round.opponent == rank)
             record.fail(roundText + ": o jogador " + std::to_string(rank) + " está emparceirado consigo mesmo (" +
                         columnsText(start, start + 3) + ")");
@@ -452,7 +452,14 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
         throw ReportError(0, "o arquivo passa de " + sizeText(maxBytes) + ", o limite de um relatório de torneio");
     if (looksLikeUtf16(file))
         throw ReportError(0, "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
-    const std::string text = decodeReportText(file);
+    // A file already in UTF-8 is read where it lies: a second copy of a large
+    // event would double what reading it costs.
+    std::string_view text = file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : file;
+    std::string decoded;
+    if (!validUtf8(text)) {
+        decoded = decodeReportText(file);
+        text = decoded;
+    }
 
     Event event;
     std::map<std::int64_t, Player> players;
@@ -464,7 +471,7 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
     int longestRecord = 0;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        const std::string_view line = std::string_view(text).substr(start, end - start);
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++start;

@@ -38,9 +38,9 @@ private:
 // One round of a player record. A round with no opponent (a bye, a round not
 // played) has opponent 0.
 struct Round {
-    std::int64_t opponent = 0;
-    char colour = ' '; // 'W', 'B' or blank
-    char result = 'Z'; // the result code in capitals; a blank one reads as 'Z', not played
+    std::int32_t opponent = 0; // four columns: at most 9999
+    char colour = ' ';         // 'W', 'B' or blank
+    char result = 'Z';         // the result code in capitals; a blank one reads as 'Z', not played
 };
 
 // One player record (001). Texts are UTF-8, trimmed of blanks.

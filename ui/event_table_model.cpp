@@ -128,7 +128,7 @@ std::optional<std::int64_t> EventTableModel::cellNumber(int row, EventColumn col
     case EventColumn::Rating:
         return player.rating != 0 ? std::optional<std::int64_t>(player.rating) : std::nullopt;
     case EventColumn::Games:
-        return static_cast<std::int64_t>(p.counted.size());
+        return p.games;
     case EventColumn::Points:
         return p.halves; // in halves: the order is the same
     case EventColumn::Performance:

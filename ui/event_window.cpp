@@ -256,12 +256,13 @@ CalculatorGames EventWindow::calculatorGames() const
         return out;
     const xadrelo::trf::Player &player = event_.players[static_cast<std::size_t>(index)];
     out.playerRating = player.rating != 0 ? QString::number(player.rating) : QString();
-    for (const xadrelo::event::RoundFigures &round : ratings_.figures(static_cast<std::size_t>(index)).rounds) {
-        if (round.count != xadrelo::GameCount::Counts)
+    for (std::size_t round = 0; round < player.rounds.size(); ++round) {
+        if (ratings_.count(static_cast<std::size_t>(index), round) != xadrelo::GameCount::Counts)
             continue;
-        const xadrelo::trf::Player &opponent = *event_.player(round.opponent);
+        const xadrelo::trf::Player &opponent = *event_.player(player.rounds[round].opponent);
+        const int halves = xadrelo::halvesOf(ratings_.outcome(static_cast<std::size_t>(index), round));
         out.games.push_back({QString::fromStdString(opponent.name), QString::number(opponent.rating),
-                             QString::fromLatin1(kResultTexts[xadrelo::halvesOf(round.outcome)])});
+                             QString::fromLatin1(kResultTexts[halves])});
     }
     return out;
 }

@@ -3,7 +3,6 @@
 #include "arith/fide_rating.h"
 
 using xadrelo::GameCount;
-using xadrelo::event::RoundFigures;
 
 namespace {
 
@@ -66,7 +65,7 @@ int PlayerGamesModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || player_ < 0)
         return 0;
-    return static_cast<int>(ratings_.figures(static_cast<std::size_t>(player_)).rounds.size());
+    return static_cast<int>(ratings_.event().players[static_cast<std::size_t>(player_)].rounds.size());
 }
 
 int PlayerGamesModel::columnCount(const QModelIndex &parent) const
@@ -95,8 +94,8 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || player_ < 0)
         return {};
-    const RoundFigures &round =
-        ratings_.figures(static_cast<std::size_t>(player_)).rounds[static_cast<std::size_t>(index.row())];
+    const auto player = static_cast<std::size_t>(player_), r = static_cast<std::size_t>(index.row());
+    const xadrelo::trf::Round &round = ratings_.event().players[player].rounds[r];
     const xadrelo::trf::Player *opponent = round.opponent != 0 ? ratings_.event().player(round.opponent) : nullptr;
     if (role == Qt::TextAlignmentRole) {
         const bool number = index.column() == Round || index.column() == OpponentRating || index.column() == FideChange;
@@ -106,7 +105,7 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
         return {};
     switch (index.column()) {
     case Round:
-        return QString::number(round.round);
+        return QString::number(index.row() + 1);
     case Colour:
         return colourText(round.colour);
     case Opponent:
@@ -118,11 +117,12 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
     case Result:
         return resultText(round.result);
     case Counts:
-        return countText(round.count);
+        return countText(ratings_.count(player, r));
     case FideChange:
-        return round.fide ? QString::fromStdString(xadrelo::signedHundredthsText(round.fide->change))
-                                .replace(QLatin1Char('.'), QLatin1Char(','))
-                          : QString();
+        if (const std::optional<xadrelo::FideGameFigures> game = ratings_.fideGame(player, r))
+            return QString::fromStdString(xadrelo::signedHundredthsText(game->change))
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        return QString();
     default:
         return {};
     }

@@ -114,7 +114,7 @@ private slots:
             QTRY_COMPARE(FormRating->Edit3->text(),
                          table.cellText(source.row(), EventColumn::Rating, QLatin1Char(',')));
             QTRY_COMPARE(FormRating->gameList().size(),
-                         static_cast<int>(table.ratings().figures(source.row()).counted.size()));
+                         static_cast<int>(table.ratings().figures(source.row()).games));
             QVERIFY(FormRating->isVisible());
             FormRating->Button4->click();
             QTRY_COMPARE(FormRating->Label6->text(), expected);

@@ -18,7 +18,7 @@ using xadrelo::event::EventRatings;
 using xadrelo::event::PlayerFigures;
 using xadrelo::testing::runProcess;
 
-const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf", "windows1252.trf", "swiss40.trf",
+const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf",           "windows1252.trf", "swiss40.trf",
                                  "bom.trf",         "trimmed_lowercase.trf", "trf2026.trf"};
 
 xadrelo::trf::Event readFixture(const std::string &name)
@@ -87,16 +87,24 @@ TEST(EventRatings, CountsPlayedGamesAgainstRatedOpponentsOnly)
     const PlayerFigures &luis = ratings.figures(2);
     const GameCount expected[] = {GameCount::UnratedOpponent, GameCount::Counts, GameCount::Counts, GameCount::Forfeit,
                                   GameCount::NotPlayed};
-    ASSERT_EQ(luis.rounds.size(), std::size(expected));
-    for (std::size_t r = 0; r < luis.rounds.size(); ++r)
-        EXPECT_EQ(luis.rounds[r].count, expected[r]) << r;
-    EXPECT_EQ(luis.counted.size(), 2U);
+    ASSERT_EQ(event.players[2].rounds.size(), std::size(expected));
+    for (std::size_t r = 0; r < std::size(expected); ++r)
+        EXPECT_EQ(ratings.count(2, r), expected[r]) << r;
+    EXPECT_EQ(luis.games, 2);
     EXPECT_EQ(luis.halves, 3);
+    const std::vector<xadrelo::event::CountedGame> counted = ratings.countedGames(2);
+    ASSERT_EQ(counted.size(), 2u);
+    EXPECT_EQ(counted[0].opponentRating, 1800); // Ana, won
+    EXPECT_EQ(counted[0].halves, 2);
+    EXPECT_EQ(counted[1].opponentRating, 2100); // João, drawn
+    EXPECT_EQ(counted[1].halves, 1);
     // 8 games between rated players and 5 of the unrated Zé's.
     EXPECT_EQ(ratings.countedGames(), 13);
     // Only rated players' counted games carry FIDE's figures.
-    EXPECT_TRUE(luis.rounds[1].fide);
-    EXPECT_FALSE(luis.rounds[0].fide);
+    ASSERT_TRUE(ratings.fideGame(2, 1));
+    EXPECT_EQ(ratings.fideGame(2, 1)->change, 8); // 2250 beat 1800: D counts as 400, PD .92
+    EXPECT_FALSE(ratings.fideGame(2, 0));
+    EXPECT_FALSE(ratings.fideGame(3, 0)); // Zé, unrated
     EXPECT_FALSE(ratings.figures(3).fide);
     EXPECT_FALSE(ratings.figures(3).average);
 }

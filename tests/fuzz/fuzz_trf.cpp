@@ -46,7 +46,10 @@ std::string answer(std::string_view file)
 {
     try {
         const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(file, kMaxBytes);
-        return xadrelo::cli::ratingReport(xadrelo::event::EventRatings(event), true);
+        std::string report;
+        xadrelo::cli::ratingReport(xadrelo::event::EventRatings(event), true,
+                                   [&](std::string_view text) { report += text; });
+        return report;
     } catch (const xadrelo::trf::ReportError &e) {
         // Every line break ends a line, CRLF being one break: the breaks
         // counted one by one bound the number of lines from above.

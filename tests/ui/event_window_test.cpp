@@ -119,7 +119,7 @@ private slots:
 
     void firstRatingReasonIsTheTooltip()
     {
-        const std::string file = playerLine(1, "Ana", "2000", "     2 w 1") + playerLine(2, "Rui", "", "     1 b =");
+        const std::string file = playerLine(1, "Ana", "2000", "     2 w =") + playerLine(2, "Rui", "", "     1 b =");
         open(xadrelo::trf::readTournamentReport(file));
         QCOMPARE(cell(1, EventColumn::FirstRating), QString());
         QCOMPARE(cell(1, EventColumn::FirstRating, Qt::ToolTipRole), QStringLiteral("menos de 5 partidas"));
