@@ -43,42 +43,119 @@ bool continuationByte(char c)
 
 } // namespace
 
-std::string quotedForMessage(std::string_view text)
-{
-    if (text.size() <= kQuoteLimit)
-        return escapedControls(text);
-    // Cut at character boundaries where the text is UTF-8, so that the
-    // shortened quote is as valid as the text was.
-    std::size_t head = kQuoteLimit / 2;
-    while (head > 0 && continuationByte(text[head]))
-        --head;
-    std::size_t tail = text.size() - kQuoteLimit / 2;
-    while (tail < text.size() && continuationByte(text[tail]))
-        ++tail;
-    return escapedControls(text.substr(0, head)) + "…" + escapedControls(text.substr(tail));
-}
-
 namespace {
 
-std::string lengthNote(std::string_view text)
+// A field as a message quotes it, from its ends: whole up to kQuoteLimit
+// bytes, else its first and last bytes around "…", cut at character
+// boundaries where the text is UTF-8 so that the quote is as valid as the
+// text was.
+std::string quoted(const BatchField &field)
 {
-    return text.size() > kQuoteLimit ? " (um texto de " + std::to_string(text.size()) + " bytes)" : "";
+    if (field.size <= kQuoteLimit)
+        return escapedControls(field.head);
+    std::size_t head = kQuoteLimit / 2;
+    while (head > 0 && continuationByte(field.head[head]))
+        --head;
+    std::size_t tail = field.tail.size() - kQuoteLimit / 2;
+    while (tail < field.tail.size() && continuationByte(field.tail[tail]))
+        ++tail;
+    return escapedControls(field.head.substr(0, head)) + "…" + escapedControls(field.tail.substr(tail));
+}
+
+std::string lengthNote(std::size_t size)
+{
+    return size > kQuoteLimit ? " (um texto de " + std::to_string(size) + " bytes)" : "";
 }
 
 } // namespace
 
+std::string quotedForMessage(std::string_view text)
+{
+    return quoted(BatchField::of(text));
+}
+
+std::string conversionFailure(const BatchField &field)
+{
+    return conversionMessage(quoted(field)) + lengthNote(field.size);
+}
+
 std::string conversionFailure(std::string_view text)
 {
-    std::string message = conversionMessage(quotedForMessage(text));
-    message += lengthNote(text);
-    return message;
+    return conversionFailure(BatchField::of(text));
+}
+
+std::string invalidResultFailure(const BatchField &field)
+{
+    return invalidResultMessage(quoted(field)) + lengthNote(field.size);
 }
 
 std::string invalidResultFailure(std::string_view text)
 {
-    std::string message = invalidResultMessage(quotedForMessage(text));
-    message += lengthNote(text);
-    return message;
+    return invalidResultFailure(BatchField::of(text));
+}
+
+void WholeNumberReader::add(std::string_view piece)
+{
+    // The conversion's rules, a character at a time: leading spaces, then
+    // "$" and at most 32 bits of hexadecimal digits, or a sign and decimal
+    // digits within the 32-bit range; nothing after.
+    for (const char ch : piece) {
+        const auto c = static_cast<std::uint32_t>(static_cast<unsigned char>(ch));
+        switch (state_) {
+        case State::Spaces:
+            if (c == ' ')
+                continue;
+            if (c == '$') {
+                state_ = State::Dollar;
+                continue;
+            }
+            negative_ = c == '-';
+            state_ = State::Sign;
+            if (c == '-' || c == '+')
+                continue;
+            [[fallthrough]];
+        case State::Sign:
+        case State::Decimal: {
+            const std::uint64_t limit = negative_ ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
+            if (c - '0' > 9 || (magnitude_ = magnitude_ * 10 + (c - '0')) > limit) {
+                state_ = State::Failed;
+                return;
+            }
+            state_ = State::Decimal;
+            continue;
+        }
+        case State::Dollar:
+        case State::Hex: {
+            std::uint32_t digit;
+            if (c - '0' <= 9)
+                digit = c - '0';
+            else if ((c | 0x20) - 'a' <= 5)
+                digit = (c | 0x20) - 'a' + 10;
+            else {
+                state_ = State::Failed;
+                return;
+            }
+            if ((magnitude_ = magnitude_ * 16 + digit) > 0xFFFFFFFFu) {
+                state_ = State::Failed;
+                return;
+            }
+            state_ = State::Hex;
+            continue;
+        }
+        case State::Failed:
+            return;
+        }
+    }
+}
+
+std::optional<std::int32_t> WholeNumberReader::value() const
+{
+    if (state_ == State::Hex) // all 32 bits may be used, read as two's complement
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude_));
+    if (state_ == State::Decimal)
+        return static_cast<std::int32_t>(negative_ ? -static_cast<std::int64_t>(magnitude_)
+                                                   : static_cast<std::int64_t>(magnitude_));
+    return std::nullopt;
 }
 
 namespace {
@@ -98,98 +175,6 @@ std::string kReasonText(const FideFigures &f)
     return f.k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
 }
 
-// Hands each game's rating and result fields to game, in order, until it
-// returns false. tab is the TAB after the player's field; the line holds an
-// even number of TABs.
-template <class Game> void forEachGame(std::string_view line, std::size_t tab, Game game)
-{
-    while (tab != std::string_view::npos) {
-        const std::size_t ratingEnd = line.find('\t', tab + 1);
-        const std::string_view rating = line.substr(tab + 1, ratingEnd - tab - 1);
-        tab = line.find('\t', ratingEnd + 1);
-        const std::string_view result =
-            line.substr(ratingEnd + 1, tab == std::string_view::npos ? std::string_view::npos : tab - ratingEnd - 1);
-        if (!game(rating, result))
-            return;
-    }
-}
-
-// The player's rating, or nullopt with the line's error answered.
-std::optional<std::int32_t> playerField(std::string_view player, std::string &out)
-{
-    const std::optional<std::int32_t> rating = tryParseWholeNumber(player);
-    if (!rating)
-        out += "error: " + conversionFailure(player);
-    return rating;
-}
-
-// Answers a line's error, if it has one: the first bad field's, else an empty
-// list of games.
-bool answeredWithError(const std::optional<std::string> &error, std::int64_t games, std::string &out)
-{
-    if (!error && games > 0)
-        return false;
-    out += "error: ";
-    out += error ? *error : std::string(kNoGamesMessage);
-    return true;
-}
-
-// Our method over the games of a line, summed as they come.
-void answerByAverage(std::string_view line, std::size_t tab, bool explain, std::string &out)
-{
-    const std::optional<std::int32_t> playerRating = playerField(line.substr(0, tab), out);
-    if (!playerRating)
-        return;
-    RatingCalculation calculation(*playerRating);
-    std::optional<std::string> error;
-    forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
-        const std::optional<std::int32_t> opponent = tryParseWholeNumber(rating);
-        if (!opponent)
-            error = conversionFailure(rating);
-        else
-            calculation.addGame(*opponent, result);
-        return !error;
-    });
-    if (answeredWithError(error, calculation.games(), out))
-        return;
-    const RatingFigures figures = calculation.finish();
-    out += wholeNumberText(figures.newRatingValue());
-    if (explain) {
-        out += '\n';
-        out += explainFigures(figures);
-    }
-}
-
-// FIDE's rule over the games of a line.
-void answerByFide(std::string_view line, std::size_t tab, const BatchOptions &options, std::string &out)
-{
-    FideFields fields(options.givenK, options.explain);
-    std::optional<std::string> error = fields.player(line.substr(0, tab));
-    if (!error)
-        forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
-            error = fields.game(rating, result);
-            return !error;
-        });
-    if (!answeredWithError(error, fields.games(), out))
-        out += fields.answer();
-}
-
-// The performance and first rating of a line's fields.
-void answerByPerformance(std::string_view line, std::size_t tab, bool explain, std::string &out)
-{
-    PerformanceFields fields;
-    std::optional<std::string> error = fields.player(line.substr(0, tab));
-    if (!error)
-        forEachGame(line, tab, [&](std::string_view rating, std::string_view result) {
-            error = fields.game(rating, result);
-            return !error;
-        });
-    if (error)
-        out += "error: " + *error;
-    else
-        out += fields.answer(explain);
-}
-
 std::string optionalNumberText(const std::optional<std::int64_t> &value)
 {
     return value ? wholeNumberText(*value) : "";
@@ -197,19 +182,18 @@ std::string optionalNumberText(const std::optional<std::int64_t> &value)
 
 } // namespace
 
-// A FIDE rating's text: a whole number on the list, or the message.
-std::optional<std::string> fideRatingFault(std::string_view text, bool opponent, std::int32_t &rating)
+// A FIDE rating's field: a whole number on the list, or the message.
+std::optional<std::string> fideRatingFault(const BatchField &field, bool opponent, std::int32_t &rating)
 {
-    const std::optional<std::int32_t> value = tryParseWholeNumber(text);
-    if (!value)
-        return conversionFailure(text);
-    if (!onFideList(*value))
-        return offFideListMessage(opponent, quotedForMessage(text)) + lengthNote(text);
-    rating = *value;
+    if (!field.number)
+        return conversionFailure(field);
+    if (!onFideList(*field.number))
+        return offFideListMessage(opponent, quoted(field)) + lengthNote(field.size);
+    rating = *field.number;
     return std::nullopt;
 }
 
-std::optional<std::string> FideFields::player(std::string_view text)
+std::optional<std::string> FideFields::player(const BatchField &text)
 {
     std::int32_t rating = 0;
     if (std::optional<std::string> fault = fideRatingFault(text, false, rating))
@@ -218,12 +202,12 @@ std::optional<std::string> FideFields::player(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<std::string> FideFields::game(std::string_view text, std::string_view result)
+std::optional<std::string> FideFields::game(const BatchField &text, const BatchField &result)
 {
     std::int32_t rating = 0;
     if (std::optional<std::string> fault = fideRatingFault(text, true, rating))
         return fault;
-    const std::optional<int> halves = fideResultHalves(result);
+    const std::optional<int> halves = result.whole() ? fideResultHalves(result.head) : std::nullopt;
     if (!halves)
         return invalidResultFailure(result);
     const FideGameFigures game = calculation_->addGame(rating, *halves);
@@ -243,22 +227,22 @@ std::string FideFields::answer() const
     return text;
 }
 
-std::optional<std::string> PerformanceFields::player(std::string_view rating)
+std::optional<std::string> PerformanceFields::player(const BatchField &rating)
 {
-    if (rating.empty())
+    if (rating.size == 0)
         return std::nullopt;
-    if (!tryParseWholeNumber(rating))
+    if (!rating.number)
         return conversionFailure(rating);
     calculation_ = PerformanceCalculation(true);
     return std::nullopt;
 }
 
-std::optional<std::string> PerformanceFields::game(std::string_view rating, std::string_view result)
+std::optional<std::string> PerformanceFields::game(const BatchField &rating, const BatchField &result)
 {
-    const std::optional<std::int32_t> opponent = rating.empty() ? std::nullopt : tryParseWholeNumber(rating);
-    if (!rating.empty() && !opponent)
+    const std::optional<std::int32_t> opponent = rating.number;
+    if (rating.size != 0 && !opponent)
         return conversionFailure(rating);
-    const std::optional<GameOutcome> outcome = outcomeOfText(result);
+    const std::optional<GameOutcome> outcome = result.whole() ? outcomeOfText(result.head) : std::nullopt;
     if (!outcome)
         return invalidResultFailure(result);
     if (countOf(*outcome, opponent.has_value()) == GameCount::Counts)
@@ -316,6 +300,89 @@ std::string explainFideFigures(const FideFigures &f, const std::string &gameLine
     return text;
 }
 
+namespace {
+
+// A line's answer from its fields, fed in order as they come: the player's
+// rating, then each game's rating and result. Only running sums are kept (and,
+// for --fide --explain, the lines its answer prints for each game). The
+// first bad field in order gives the answer; the fields after it are only
+// counted, since a line with a game half given is wrong whatever they hold.
+class LineAnswerer {
+public:
+    explicit LineAnswerer(const BatchOptions &options) : options_(options), fide_(options.givenK, options.explain) {}
+
+    void player(const BatchField &field)
+    {
+        if (options_.performance)
+            error_ = performance_.player(field);
+        else if (options_.fide)
+            error_ = fide_.player(field);
+        else if (!field.number)
+            error_ = conversionFailure(field);
+        else
+            average_.emplace(*field.number);
+    }
+
+    void game(const BatchField &rating, const BatchField &result)
+    {
+        if (error_)
+            return;
+        if (options_.performance) {
+            error_ = performance_.game(rating, result);
+        } else if (options_.fide) {
+            error_ = fide_.game(rating, result);
+        } else if (!rating.number) {
+            error_ = conversionFailure(rating);
+        } else {
+            // Any text but the two of a loss and a draw is a win: a long one too.
+            static constexpr std::string_view kWin = "1";
+            average_->addGame(*rating.number, result.whole() ? result.head : kWin);
+        }
+    }
+
+    // The answer, without its newline; oddFields: the line ended with a
+    // game's rating and no result.
+    void finish(bool oddFields, std::string &out) const
+    {
+        if (oddFields) {
+            out += "error: número ímpar de campos de partida";
+            return;
+        }
+        if (error_) {
+            out += "error: " + *error_;
+            return;
+        }
+        if (options_.performance) {
+            out += performance_.answer(options_.explain);
+            return;
+        }
+        const std::int64_t games = options_.fide ? fide_.games() : average_->games();
+        if (games == 0) {
+            out += "error: " + std::string(kNoGamesMessage);
+            return;
+        }
+        if (options_.fide) {
+            out += fide_.answer();
+            return;
+        }
+        const RatingFigures figures = average_->finish();
+        out += wholeNumberText(figures.newRatingValue());
+        if (options_.explain) {
+            out += '\n';
+            out += explainFigures(figures);
+        }
+    }
+
+private:
+    const BatchOptions &options_;
+    std::optional<std::string> error_;
+    std::optional<RatingCalculation> average_;
+    FideFields fide_;
+    PerformanceFields performance_;
+};
+
+} // namespace
+
 void answerBatchLine(std::string_view line, const BatchOptions &options, std::string &out)
 {
     if (!line.empty() && line.back() == '\r')
@@ -326,13 +393,18 @@ void answerBatchLine(std::string_view line, const BatchOptions &options, std::st
         out += "error: número ímpar de campos de partida";
         return;
     }
-    const std::size_t tab = line.find('\t');
-    if (options.performance)
-        answerByPerformance(line, tab, options.explain, out);
-    else if (options.fide)
-        answerByFide(line, tab, options, out);
-    else
-        answerByAverage(line, tab, options.explain, out);
+    LineAnswerer answerer(options);
+    std::size_t tab = line.find('\t');
+    answerer.player(BatchField::of(line.substr(0, tab)));
+    while (tab != std::string_view::npos) {
+        const std::size_t ratingEnd = line.find('\t', tab + 1);
+        const std::string_view rating = line.substr(tab + 1, ratingEnd - tab - 1);
+        tab = line.find('\t', ratingEnd + 1);
+        const std::string_view result =
+            line.substr(ratingEnd + 1, tab == std::string_view::npos ? std::string_view::npos : tab - ratingEnd - 1);
+        answerer.game(BatchField::of(rating), BatchField::of(result));
+    }
+    answerer.finish(false, out);
 }
 
 namespace {
@@ -645,11 +717,92 @@ private:
 
 } // namespace
 
+namespace {
+
+// A field being read across chunks: its first and last BatchField::kKept
+// bytes, its length and its number as read so far, whatever its length.
+class FieldBuffer {
+public:
+    void add(std::string_view piece)
+    {
+        size_ += piece.size();
+        number_.add(piece);
+        if (head_.size() < BatchField::kKept)
+            head_.append(piece.substr(0, BatchField::kKept - head_.size()));
+        tail_.append(piece.size() > BatchField::kKept ? piece.substr(piece.size() - BatchField::kKept) : piece);
+        if (tail_.size() > 2 * BatchField::kKept)
+            tail_.erase(0, tail_.size() - BatchField::kKept);
+    }
+
+    BatchField field() const
+    {
+        const std::string_view tail(tail_);
+        return {head_, tail.substr(tail.size() - std::min(tail.size(), BatchField::kKept)), size_, number_.value()};
+    }
+
+    void clear()
+    {
+        head_.clear();
+        tail_.clear();
+        size_ = 0;
+        number_.reset();
+    }
+
+private:
+    std::string head_, tail_;
+    std::size_t size_ = 0;
+    WholeNumberReader number_;
+};
+
+// A line that runs past a read chunk, answered field by field as it streams
+// past, so that memory does not grow with its length.
+class StreamedLine {
+public:
+    explicit StreamedLine(const BatchOptions &options) : answerer_(options) {}
+
+    // More of the line, with no line end in it.
+    void add(std::string_view piece)
+    {
+        for (std::size_t tab; (tab = piece.find('\t')) != std::string_view::npos; piece.remove_prefix(tab + 1)) {
+            current_.add(piece.substr(0, tab));
+            endField();
+        }
+        current_.add(piece);
+    }
+
+    void finish(std::string &out)
+    {
+        endField();
+        // The player's field and two a game: an even count leaves a game's
+        // rating without its result.
+        answerer_.finish(fields_ % 2 == 0, out);
+    }
+
+private:
+    void endField()
+    {
+        if (fields_ == 0)
+            answerer_.player(current_.field());
+        else if (fields_ % 2 == 1)
+            std::swap(rating_, current_); // kept until its result comes
+        else
+            answerer_.game(rating_.field(), current_.field());
+        ++fields_;
+        current_.clear();
+    }
+
+    LineAnswerer answerer_;
+    FieldBuffer current_, rating_;
+    std::int64_t fields_ = 0;
+};
+
+} // namespace
+
 void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit,
-                       const std::function<void()> &waiting)
+                       const std::function<void()> &waiting, std::size_t chunkSize)
 {
-    std::vector<char> chunk(1 << 20);
-    std::string partial; // a line that runs past the end of a chunk
+    std::vector<char> chunk(chunkSize);
+    std::optional<StreamedLine> streamed; // a line that began in an earlier chunk
     AnswerBlock out(emit);
     ChunkReader reader(in, out, waiting);
     std::string text; // an answer that is not a plain number
@@ -668,49 +821,69 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
         }
         ++answered;
     };
+    const auto answerStreamed = [&] {
+        text.clear();
+        streamed->finish(text);
+        text += '\n';
+        out.put(text);
+        streamed.reset();
+        ++answered;
+    };
 
     bool lfEndsLastLine = false; // the chunk before ended in CR: a LF now is that CRLF's
-    for (bool first = true;; first = false) {
-        const std::size_t got = reader.read(chunk.data(), chunk.size(), answered);
-        if (got == 0)
-            break;
-        std::string_view data(chunk.data(), got);
-        if (first && data.starts_with("\xEF\xBB\xBF")) // what spreadsheets put before UTF-8 text
-            data.remove_prefix(3);
-        std::size_t start = 0;
-        if (lfEndsLastLine && data.starts_with('\n'))
-            start = 1;
-        lfEndsLastLine = false;
-        // Lines end in LF, CRLF or a CR alone, as in tournament reports. A CR
-        // is rare: it is looked for once, and again only once passed.
-        std::size_t cr = data.find('\r', start);
-        for (;;) {
-            const std::size_t lf = data.find('\n', start);
-            const std::size_t end = std::min(cr, lf);
-            if (end == std::string_view::npos)
+    try {
+        for (bool first = true;; first = false) {
+            const std::size_t got = reader.read(chunk.data(), chunk.size(), answered);
+            if (got == 0)
                 break;
-            std::size_t next = end + 1;
-            if (end == cr) {
-                if (next < data.size() && data[next] == '\n')
-                    ++next;
-                else if (next == data.size())
-                    lfEndsLastLine = true;
-                cr = data.find('\r', next);
+            std::string_view data(chunk.data(), got);
+            if (first && data.starts_with("\xEF\xBB\xBF")) // what spreadsheets put before UTF-8 text
+                data.remove_prefix(3);
+            std::size_t start = 0;
+            if (lfEndsLastLine && data.starts_with('\n'))
+                start = 1;
+            lfEndsLastLine = false;
+            // Lines end in LF, CRLF or a CR alone, as in tournament reports. A CR
+            // is rare: it is looked for once, and again only once passed.
+            std::size_t cr = data.find('\r', start);
+            for (;;) {
+                const std::size_t lf = data.find('\n', start);
+                const std::size_t end = std::min(cr, lf);
+                if (end == std::string_view::npos)
+                    break;
+                std::size_t next = end + 1;
+                if (end == cr) {
+                    if (next < data.size() && data[next] == '\n')
+                        ++next;
+                    else if (next == data.size())
+                        lfEndsLastLine = true;
+                    cr = data.find('\r', next);
+                }
+                if (streamed) {
+                    streamed->add(data.substr(start, end - start));
+                    answerStreamed();
+                } else {
+                    answer(data.substr(start, end - start));
+                }
+                start = next;
             }
-            if (partial.empty()) {
-                answer(data.substr(start, end - start));
-            } else {
-                partial.append(data.substr(start, end - start));
-                answer(partial);
-                partial.clear();
-                partial.shrink_to_fit(); // one runaway line must not keep its memory for the rest
+            if (start < data.size()) {
+                if (!streamed)
+                    streamed.emplace(options);
+                streamed->add(data.substr(start));
             }
-            start = next;
         }
-        partial.append(data.substr(start));
+    } catch (const BatchReadError &) {
+        throw; // its answers went out before it
+    } catch (...) {
+        // Whatever else ends the batch (memory, a fault of ours), the
+        // answers already computed go out before its message, so that the
+        // user knows where to resume.
+        out.flush();
+        throw;
     }
-    if (!partial.empty()) // a last line without its end
-        answer(partial);
+    if (streamed) // a last line without its end
+        answerStreamed();
     out.flush();
 }
 

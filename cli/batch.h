@@ -24,10 +24,27 @@ std::string explainFigures(const RatingFigures &figures);
 inline constexpr std::size_t kQuoteLimit = 200;
 std::string quotedForMessage(std::string_view text);
 
+// A field of a batch line as its answer needs it: its text while short; a
+// longer one (a runaway field that runs across reads) by its first and last
+// bytes, its length and the whole number it converts to, so that memory does
+// not grow with it. Every result text is short: a long field is none.
+struct BatchField {
+    static constexpr std::size_t kKept = 256; // bytes kept at each end; more than a quote shows
+    std::string_view head;                    // the whole text when whole()
+    std::string_view tail;
+    std::size_t size = 0;
+    std::optional<std::int32_t> number;
+
+    bool whole() const { return head.size() == size; }
+    static BatchField of(std::string_view text) { return {text, text, text.size(), tryParseWholeNumber(text)}; }
+};
+
 // The message for a rating text that is not a whole number, quoting it as
 // above and saying how long a shortened text was.
+std::string conversionFailure(const BatchField &field);
 std::string conversionFailure(std::string_view text);
 // The same for a result text FIDE's rule refuses.
+std::string invalidResultFailure(const BatchField &field);
 std::string invalidResultFailure(std::string_view text);
 
 // How a batch answers: by our method, by FIDE's current rule with an
@@ -45,8 +62,13 @@ struct BatchOptions {
 class FideFields {
 public:
     FideFields(std::optional<std::int32_t> givenK, bool explain) : givenK_(givenK), explain_(explain) {}
-    std::optional<std::string> player(std::string_view rating);
-    std::optional<std::string> game(std::string_view rating, std::string_view result);
+    std::optional<std::string> player(const BatchField &rating);
+    std::optional<std::string> game(const BatchField &rating, const BatchField &result);
+    std::optional<std::string> player(std::string_view rating) { return player(BatchField::of(rating)); }
+    std::optional<std::string> game(std::string_view rating, std::string_view result)
+    {
+        return game(BatchField::of(rating), BatchField::of(result));
+    }
     std::int64_t games() const { return calculation_ ? calculation_->games() : 0; }
     // The new rating; with explain, the figures follow, one per line. At
     // least one game must have been read.
@@ -65,8 +87,13 @@ private:
 // message for a bad field, or nullopt.
 class PerformanceFields {
 public:
-    std::optional<std::string> player(std::string_view rating);
-    std::optional<std::string> game(std::string_view rating, std::string_view result);
+    std::optional<std::string> player(const BatchField &rating);
+    std::optional<std::string> game(const BatchField &rating, const BatchField &result);
+    std::optional<std::string> player(std::string_view rating) { return player(BatchField::of(rating)); }
+    std::optional<std::string> game(std::string_view rating, std::string_view result)
+    {
+        return game(BatchField::of(rating), BatchField::of(result));
+    }
     // "Rp<TAB>Ru<TAB>note", each empty when absent; with explain, the
     // figures follow, one per line.
     std::string answer(bool explain) const;
@@ -95,6 +122,21 @@ std::string explainFideGame(std::int64_t number, const FideGameFigures &game);
 // answer like any other: nothing is thrown.
 void answerBatchLine(std::string_view line, const BatchOptions &options, std::string &out);
 
+// The whole-number conversion of a text fed in pieces, as they stream past:
+// the same answer as tryParseWholeNumber on the pieces joined.
+class WholeNumberReader {
+public:
+    void add(std::string_view piece);
+    std::optional<std::int32_t> value() const;
+    void reset() { *this = WholeNumberReader(); }
+
+private:
+    enum class State { Spaces, Dollar, Hex, Sign, Decimal, Failed };
+    State state_ = State::Spaces;
+    bool negative_ = false;
+    std::uint64_t magnitude_ = 0;
+};
+
 // Reading a batch failed after linesAnswered lines, with errno error.
 struct BatchReadError {
     std::int64_t linesAnswered;
@@ -102,13 +144,15 @@ struct BatchReadError {
 };
 
 // Answers every line of in, handing the answers to emit in blocks. Lines end
-// in LF, CRLF or a CR alone. Memory holds one read chunk, the longest line
-// and a block of answers. A UTF-8 byte order mark at the start is skipped; a
+// in LF, CRLF or a CR alone. Memory holds one read chunk of chunkSize bytes
+// and a block of answers: a line that runs past a chunk is answered field by
+// field as it streams past (only --fide --explain keeps a line's games, which
+// its answer prints). A UTF-8 byte order mark at the start is skipped; a
 // last line without its end is answered. Before a read that would wait for
 // more input, the answers so far go to emit and then waiting is called (to
 // push them out of any buffer of its own). When reading fails, every answer
 // computed so far goes to emit first, then BatchReadError is raised.
 void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::function<void(std::string_view)> &emit,
-                       const std::function<void()> &waiting = {});
+                       const std::function<void()> &waiting = {}, std::size_t chunkSize = std::size_t(1) << 20);
 
 } // namespace xadrelo::cli

@@ -405,6 +405,17 @@ TEST(XadreloCalc, HostileInput)
          "head -c 20000000 /dev/zero | tr '\\0' '\\t' > \"$DIR/tabs\" && echo >> \"$DIR/tabs\" && "
          "(ulimit -v ${LIMIT_KB:-unlimited}; $CALC --batch < \"$DIR/tabs\")",
          "", 0, "error: '' is not a valid integer value\n", ""},
+        // Memory does not grow with a line: 60 MB of games, then 1,000 lines
+        // and 60 MB of NULs, each in 40 MB of address space.
+        {"a line of 60 MB of games in 40 MB",
+         "(printf 2000; yes $'\\t1900\\t1' | head -c 60000000 | tr -d '\\n'; echo) | "
+         "(ulimit -v ${SMALL_KB:-unlimited}; $CALC --fide --batch)",
+         "", 0, "2000\n", ""},
+        {"1,000 answers, then 60 MB of NULs: every answer and the line's error",
+         "(yes $'2000\\t1900\\t1' | head -n 1000; head -c 60000000 /dev/zero) | "
+         "(ulimit -v ${SMALL_KB:-unlimited}; $CALC --batch) > \"$DIR/out\"; head -n 1000 \"$DIR/out\" | uniq -c | "
+         "sed 's/^ *//'; tail -n +1001 \"$DIR/out\" | cut -c 1-14; wc -l < \"$DIR/out\"",
+         "", 0, "1000 2010\nerror: '\\0\\0\\0\n1001\n", ""},
         {"-h is --help", "$CALC -h | head -n 1", "", 0,
          "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n", ""},
     };
@@ -412,7 +423,7 @@ TEST(XadreloCalc, HostileInput)
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         // Sanitizers reserve terabytes of address space: no limit on it there.
-        const std::string limit = XADRELO_SANITIZED ? "" : "LIMIT_KB=250000 ";
+        const std::string limit = XADRELO_SANITIZED ? "" : "LIMIT_KB=250000 SMALL_KB=40000 ";
         const auto r =
             runProcess("/bin/bash", {"-c", limit + "CALC=" + calc + " DIR=" + dir + "; " + c.script}, c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.err;
