@@ -10,8 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
-    # the window, and the spreadsheets it writes
-    qt6-base-dev qt6-svg-dev libgl-dev libxlsxwriter-dev
+    # the window, Qt's own texts in Portuguese, and the spreadsheets it writes
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n libxlsxwriter-dev
     # fonts the window asks for: a sans serif and a Courier-like mono
     fontconfig fonts-dejavu-core fonts-urw-base35
     # the end-to-end tests in a real X server; the PDF report read back;

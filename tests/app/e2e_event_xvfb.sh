@@ -74,6 +74,11 @@ event="Torneio Aberto de Teste — Xadrelo"
 # A file by argument: the event window alone, no About dialog, no rating window.
 start "$fixtures/round_robin.trf"
 expect_windows "$event"
+# Its window class is the one the desktop entry names, so that a dock puts
+# the window under the launcher.
+class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/org.example.Xadrelo.desktop")
+xprop -id "$(xdotool search --onlyvisible --pid "$app" '.' | head -n1)" WM_CLASS | grep -q "\"$class\"" ||
+    fail "the window's class is not '$class'"
 
 # Ctrl+S: the save dialog with its name field focused; the format follows
 # the extension. The CSV holds the command line's figures, decimal points

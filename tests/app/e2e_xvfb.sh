@@ -70,11 +70,16 @@ frame_of() {
 }
 # Fails unless the window's frame sits in the middle of the 1024x768 screen
 # (the half pixel cut toward the top-left).
+# The window manager places a new window first and applies the program's
+# move a moment later, later still on a loaded machine: wait for it.
 expect_centred() {
     local x y w h
-    read -r x y w h <<<"$(frame_of "$(window_id "$1")")"
-    [ "$x" -eq $(((1024 - w) / 2)) ] && [ "$y" -eq $(((768 - h) / 2)) ] ||
-        fail "$1: frame ${w}x${h} at $x,$y is not centred"
+    for _ in $(seq 30); do
+        read -r x y w h <<<"$(frame_of "$(window_id "$1")")"
+        [ "$x" -eq $(((1024 - w) / 2)) ] && [ "$y" -eq $(((768 - h) / 2)) ] && return 0
+        sleep 0.1
+    done
+    fail "$1: frame ${w}x${h} at $x,$y is not centred"
 }
 
 if [ "$manager" = none ]; then

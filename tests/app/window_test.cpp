@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -136,17 +136,19 @@ private slots:
     {
         QCOMPARE(form_->size(), QSize(536, 346));
         const std::pair<QWidget *, QRect> placed[] = {
-            {form_->Edit3, {8, 32, 65, 21}},        {form_->Edit1, {200, 32, 121, 21}},
-            {form_->Edit2, {344, 32, 65, 21}},      {form_->ComboBox1, {424, 32, 81, 21}},
-            {form_->Button4, {8, 64, 75, 25}},      {form_->Button5, {8, 104, 75, 25}},
-            {form_->Button1, {120, 64, 75, 25}},    {form_->Button2, {120, 104, 75, 25}},
-            {form_->Button3, {120, 144, 75, 25}},   {form_->StringGrid1, {200, 64, 320, 273}},
+            {form_->Edit3, {8, 32, 65, 21}},      {form_->Edit1, {200, 32, 121, 21}},
+            {form_->Edit2, {344, 32, 65, 21}},    {form_->ComboBox1, {424, 32, 81, 21}},
+            {form_->Button4, {8, 64, 75, 25}},    {form_->Button5, {8, 104, 75, 25}},
+            {form_->Button1, {120, 64, 75, 25}},  {form_->Button2, {120, 104, 75, 25}},
+            {form_->Button3, {120, 144, 75, 25}}, {form_->StringGrid1, {200, 64, 320, 273}},
         };
         for (const auto &[control, geometry] : placed)
             QCOMPARE(control->geometry(), geometry);
-        const std::pair<QLabel *, QPoint> labels[] = {
-            {form_->Label3, {8, 16}}, {form_->Label1, {200, 16}}, {form_->Label2, {344, 16}},
-            {form_->Label4, {424, 16}}, {form_->Label5, {8, 200}}};
+        const std::pair<QLabel *, QPoint> labels[] = {{form_->Label3, {8, 16}},
+                                                      {form_->Label1, {200, 16}},
+                                                      {form_->Label2, {344, 16}},
+                                                      {form_->Label4, {424, 16}},
+                                                      {form_->Label5, {8, 200}}};
         for (const auto &[label, at] : labels) {
             QCOMPARE(label->pos(), at);
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text())); // never clipped
@@ -337,8 +339,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("player not a number") << "abc" << QStringList{"2000"} << "'abc' is not a valid integer value.";
         QTest::newRow("trailing space") << "2000 " << QStringList{"2000"} << "'2000 ' is not a valid integer value.";
-        QTest::newRow("entry with an empty rating") << "2000" << QStringList{"2000", ""}
-                                                   << "'' is not a valid integer value.";
+        QTest::newRow("entry with an empty rating")
+            << "2000" << QStringList{"2000", ""} << "'' is not a valid integer value.";
         QTest::newRow("format characters") << "%s%n" << QStringList{"1"} << "'%s%n' is not a valid integer value.";
         QTest::newRow("empty list") << "2000" << QStringList{} << "Insira ao menos uma partida.";
     }
@@ -407,6 +409,41 @@ private slots:
         modals_ = std::make_unique<ModalAnswerer>();
     }
 
+    // Qt's own texts speak the window's language: the edit boxes' context
+    // menu, as every standard dialog.
+    void standardTextsSpeakPortuguese()
+    {
+        std::unique_ptr<QMenu> menu(form_->Edit3->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(texts,
+                 QStringList({"Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir", "Selecionar tudo"}));
+    }
+
+    // The error box belongs to the rating window and comes straight back
+    // when minimised: the window under it takes no input meanwhile.
+    void errorBoxBelongsToTheWindowAndComesBackWhenMinimised()
+    {
+        modals_.reset(); // answered here
+        bool belongs = false, restored = false;
+        QTimer::singleShot(100, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            belongs = box->windowHandle()->transientParent() == form_->windowHandle();
+            box->setWindowState(box->windowState() | Qt::WindowMinimized);
+            QTimer::singleShot(100, box, [&, box] {
+                restored = !(box->windowState() & Qt::WindowMinimized);
+                box->button(QMessageBox::Ok)->click();
+            });
+        });
+        static_cast<Application *>(qApp)->showError(QStringLiteral("teste"));
+        QVERIFY(belongs);
+        QVERIFY(restored);
+        modals_ = std::make_unique<ModalAnswerer>();
+    }
+
     void errorBoxTitleAndPeriodRules()
     {
         const std::pair<QString, QString> titles[] = {
@@ -418,7 +455,8 @@ private slots:
         for (const auto &[path, title] : titles)
             QCOMPARE(Application::titleFromExecutable(path), title);
         const std::pair<QString, QString> messages[] = {
-            {"abc", "abc."}, {"", ""}, {"fim.", "fim."}, {"x)", "x)"}, {"x/", "x/."}, {"a ", "a "}, {"\u00e9", "\u00e9."},
+            {"abc", "abc."}, {"", ""},     {"fim.", "fim."},      {"x)", "x)"},
+            {"x/", "x/."},   {"a ", "a "}, {"\u00e9", "\u00e9."},
         };
         for (const auto &[message, shown] : messages)
             QCOMPARE(Application::messageForBox(message), shown);
