@@ -258,6 +258,17 @@ void StringGrid::resizeEvent(QResizeEvent *event)
     frameOverlay_->raise();
 }
 
+void StringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // A scroll bar that comes up is laid over the frame's right edge, and
+    // its container raised above the overlay: the overlay goes back on top
+    // once the scroll area has laid its children out (and only once it
+    // exists: the view lays itself out while it is built).
+    if (frameOverlay_ != nullptr)
+        QMetaObject::invokeMethod(frameOverlay_, &QWidget::raise, Qt::QueuedConnection);
+}
+
 void StringGrid::focusInEvent(QFocusEvent *event)
 {
     // Skips the item view's own focus handling, which would make its first

@@ -123,6 +123,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

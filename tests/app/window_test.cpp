@@ -257,23 +257,30 @@ private slots:
         QCOMPARE(form_->ComboBox1->view()->sizeHintForRow(2), 13);
     }
 
-    // Also run at the scale factors 1.25, 1.5 and 2 (see CMakeLists.txt).
+    // Also run at the scale factors 1.25, 1.5 and 2 (see CMakeLists.txt):
+    // the grid's frame whole, with a short list and with one long enough for
+    // a scroll bar.
     void gridFrameIsWholeAtEveryScale()
     {
-        const QImage image = form_->StringGrid1->grab().toImage();
-        const int middle = image.height() / 2;
-        const QColor line = image.pixelColor(0, middle); // the left border
-        QVERIFY(line != image.pixelColor(image.width() / 2, middle));
-        // The right and bottom borders lie within the last device pixels,
-        // where rounding may put them.
-        const int reach = static_cast<int>(std::ceil(image.devicePixelRatio())) + 1;
-        bool right = false, bottom = false;
-        for (int i = 1; i <= reach; ++i) {
-            right = right || image.pixelColor(image.width() - i, middle) == line;
-            bottom = bottom || image.pixelColor(image.width() / 2, image.height() - i) == line;
+        for (const int entries : {0, 30}) {
+            for (int i = form_->gameList().size(); i < entries; ++i)
+                form_->gameList().insert(QString::number(i), "2000", "1");
+            settle();
+            const QImage image = form_->StringGrid1->grab().toImage();
+            const int middle = image.height() / 2;
+            const QColor line = image.pixelColor(0, middle); // the left border
+            QVERIFY(line != image.pixelColor(image.width() / 2, middle));
+            // The right and bottom borders lie within the last device pixels,
+            // where rounding may put them.
+            const int reach = static_cast<int>(std::ceil(image.devicePixelRatio())) + 1;
+            bool right = false, bottom = false;
+            for (int i = 1; i <= reach; ++i) {
+                right = right || image.pixelColor(image.width() - i, middle) == line;
+                bottom = bottom || image.pixelColor(image.width() / 2, image.height() - i) == line;
+            }
+            QVERIFY2(right, qPrintable(QString::number(entries)));
+            QVERIFY2(bottom, qPrintable(QString::number(entries)));
         }
-        QVERIFY(right);
-        QVERIFY(bottom);
     }
 
     void calculatesThroughButtonAndAccessKey()
