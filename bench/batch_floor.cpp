@@ -68,7 +68,8 @@ int main()
             break;
         const char *p = chunk.data();
         const char *const end = p + got;
-        for (const char *newline; (newline = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+        for (const char *newline;
+             (newline = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
              p = newline + 1) {
             if (partial.empty()) {
                 line(p, newline);

@@ -3,6 +3,8 @@
 # built here: the same chunks, every field converted or classified, no rating
 # calculated), with `wc -l` beside it for reference. CPU time (user + system),
 # runs alternating between the programs, median of five.
+# Last, --performance --batch against plain --batch on the same lines (their
+# results those both read alike).
 #   bench/batch_throughput.sh [path/to/xadrelo-calc] [one-game lines] [25-game lines]
 set -euo pipefail
 calc=${1:-build/cli/xadrelo-calc}
@@ -14,14 +16,14 @@ trap 'rm -rf "$dir"' EXIT
 
 "${CXX:-c++}" -O2 -std=c++20 -o "$dir/floor" "$here/batch_floor.cpp"
 
-generate() { # lines games-per-line seed > file
-    awk -v lines="$1" -v games="$2" -v seed="$3" 'BEGIN {
+generate() { # lines games-per-line seed [results] > file; results 3: only "1", "0" and "1/2 - 1/2"
+    awk -v lines="$1" -v games="$2" -v seed="$3" -v kinds="${4:-4}" 'BEGIN {
         srand(seed)
         r[0] = "1"; r[1] = "0"; r[2] = "1/2 - 1/2"; r[3] = ""
         for (i = 0; i < lines; i++) {
             line = int(1000 + rand() * 1800)
             for (g = 0; g < games; g++)
-                line = line "\t" int(1000 + rand() * 1800) "\t" r[int(rand() * 4)]
+                line = line "\t" int(1000 + rand() * 1800) "\t" r[int(rand() * kinds)]
             print line
         }
     }'
@@ -84,3 +86,20 @@ error_s=$(for _ in 1 2 3 4 5; do cpu "$calc" --batch; done | median)
 awk -v v="$valid_s" -v e="$error_s" -v n="$lines1" 'BEGIN {
     printf "%d valid one-game lines: %.3f s; %d error lines: %.3f s; ratio %.2f\n", n, v, n, e, e / v
 }'
+
+# --performance against plain --batch on the same lines.
+for games in 1 25; do
+    lines=$([ "$games" = 1 ] && echo "$lines1" || echo "$lines25")
+    generate "$lines" "$games" 2028 3 > "$dir/valid.tsv"
+    input=$dir/valid.tsv
+    p= b=
+    for _ in 1 2 3 4 5; do
+        p+="$(cpu "$calc" --performance --batch)"$'\n'
+        b+="$(cpu "$calc" --batch)"$'\n'
+    done
+    p=$(printf '%s' "$p" | median)
+    b=$(printf '%s' "$b" | median)
+    awk -v g="$games" -v n="$lines" -v p="$p" -v b="$b" 'BEGIN {
+        printf "%d lines of %d games: --performance --batch %.3f s, --batch %.3f s, ratio %.2f\n", n, g, p, b, p / b
+    }'
+done

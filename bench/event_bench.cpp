@@ -4,6 +4,7 @@
 // window is laid out and painted before each measured action, as a user's
 // would be.
 
+#include "bench/qt_benchmark_main.h"
 #include "trf/tournament_report.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
@@ -147,12 +148,5 @@ BENCHMARK(BM_Export)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { theWindow.reset(); });
 }

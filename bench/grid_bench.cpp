@@ -5,6 +5,7 @@
 // command, with the model's signals and the view's reactions to them), and
 // repaint_ms the layout and repaint that follow, apart.
 
+#include "bench/qt_benchmark_main.h"
 #include "ui/UnitRating.h"
 #include "ui/game_list.h"
 #include "ui/string_grid.h"
@@ -78,9 +79,9 @@ void Insert(benchmark::State &state)
         w.fill(entries);
     }
     state.SetItemsProcessed(state.iterations() * entries);
-    state.counters["per_insert"] = benchmark::Counter(static_cast<double>(state.iterations() * entries),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                         benchmark::Counter::kIs1000);
+    state.counters["per_insert"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * entries),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 void ScrollPage(benchmark::State &state)
@@ -113,7 +114,8 @@ void Clear(benchmark::State &state)
 {
     Window w;
     const auto entries = static_cast<int>(state.range(0));
-    timeAction(state, w, [&] { w.fill(entries); }, [&] { w.list.clear(); });
+    timeAction(
+        state, w, [&] { w.fill(entries); }, [&] { w.list.clear(); });
 }
 
 void Calculate(benchmark::State &state)
@@ -121,7 +123,8 @@ void Calculate(benchmark::State &state)
     Window w;
     w.form.Edit3->setText(QStringLiteral("2000"));
     w.fill(static_cast<int>(state.range(0)));
-    timeAction(state, w, [] {}, [&] { QMetaObject::invokeMethod(&w.form, "Button4Click", Qt::DirectConnection); });
+    timeAction(
+        state, w, [] {}, [&] { QMetaObject::invokeMethod(&w.form, "Button4Click", Qt::DirectConnection); });
 }
 
 BENCHMARK(Insert)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -134,11 +137,5 @@ BENCHMARK(Calculate)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

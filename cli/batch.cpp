@@ -36,6 +36,10 @@ std::string explainFigures(const RatingFigures &f)
 
 namespace {
 
+// A line is the player's field and two per game: an odd number of TABs
+// leaves a game half given, whatever its fields hold.
+constexpr std::string_view kOddFieldsMessage = "número ímpar de campos de partida";
+
 bool continuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -345,7 +349,7 @@ public:
     void finish(bool oddFields, std::string &out) const
     {
         if (oddFields) {
-            out += "error: número ímpar de campos de partida";
+            out += "error: " + std::string(kOddFieldsMessage);
             return;
         }
         if (error_) {
@@ -390,7 +394,7 @@ void answerBatchLine(std::string_view line, const BatchOptions &options, std::st
     // A line is the player's field and two per game: an odd number of TABs
     // leaves a game half given, whatever its fields hold.
     if (std::count(line.begin(), line.end(), '\t') % 2 != 0) {
-        out += "error: número ímpar de campos de partida";
+        out += "error: " + std::string(kOddFieldsMessage);
         return;
     }
     LineAnswerer answerer(options);
@@ -525,6 +529,16 @@ char *writeWholeNumberLine(char *w, std::int64_t value)
     return end + 1;
 }
 
+// A line's error answer, by a reader in one pass: message is the room it is
+// made in, kept from line to line.
+void putLineError(const std::string &error, AnswerBlock &out, std::string &message)
+{
+    message = "error: ";
+    message += error;
+    message += '\n';
+    out.put(message);
+}
+
 // answerBatchLine by our method without explain, in one pass over the line:
 // the fields are converted as their ends are found, and the first error in
 // field order is kept while the TABs are still counted, since an odd count
@@ -569,15 +583,10 @@ void answerAverageInOnePass(std::string_view line, AnswerBlock &out, std::string
         out.commit(writeWholeNumberLine(out.room(21), calculation.newRatingValue()));
         return;
     }
-    message = "error: ";
-    if (tabs % 2 != 0)
-        message += "número ímpar de campos de partida";
-    else if (failed)
-        message += conversionFailure(bad);
-    else
-        message += kNoGamesMessage;
-    message += '\n';
-    out.put(message);
+    putLineError(tabs % 2 != 0 ? std::string(kOddFieldsMessage)
+                 : failed      ? conversionFailure(bad)
+                               : std::string(kNoGamesMessage),
+                 out, message);
 }
 
 // answerBatchLine with --performance and without explain, in one pass over
@@ -651,15 +660,10 @@ void answerPerformanceInOnePass(std::string_view line, AnswerBlock &out, std::st
         out.commit(w);
         return;
     }
-    message = "error: ";
-    if (tabs % 2 != 0)
-        message += "número ímpar de campos de partida";
-    else if (badResult)
-        message += invalidResultFailure(bad);
-    else
-        message += conversionFailure(bad);
-    message += '\n';
-    out.put(message);
+    putLineError(tabs % 2 != 0 ? std::string(kOddFieldsMessage)
+                 : badResult   ? invalidResultFailure(bad)
+                               : conversionFailure(bad),
+                 out, message);
 }
 
 } // namespace

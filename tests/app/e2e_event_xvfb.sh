@@ -20,11 +20,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "program log:"; cat "$work"/program*.log 2>/dev/null' ERR
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
+source "$here/e2e_lib.sh"
 source "$here/../../scripts/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
 pids+=($!)
@@ -40,24 +36,6 @@ start() { # arguments of the program
     "$program" "$@" >"$work/program.log" 2>&1 &
     app=$!
     pids+=($app)
-}
-windows() {
-    xdotool search --onlyvisible --pid "$app" '.' 2>/dev/null | while read -r id; do
-        xdotool getwindowname "$id"
-    done | LC_ALL=C sort | paste -sd, -
-}
-expect_windows() {
-    local seen=
-    for _ in $(seq 100); do
-        seen=$(windows || true)
-        [ "$seen" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "expected windows '$1', saw '$seen'"
-}
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.3
 }
 type_text() {
     xdotool type --delay 10 "$1"

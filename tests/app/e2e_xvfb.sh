@@ -16,11 +16,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "program log:"; cat "$work/program.log" 2>/dev/null' ERR
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
+source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$work" || fail "no X server"
 pids+=($!)
@@ -35,26 +31,6 @@ fi
 app=$!
 pids+=($app)
 
-# The names of the program's windows on screen, sorted, comma-separated.
-windows() {
-    xdotool search --onlyvisible --pid "$app" '.' 2>/dev/null | while read -r id; do
-        xdotool getwindowname "$id"
-    done | sort | paste -sd, -
-}
-# Waits until the program's windows on screen are exactly $1.
-expect_windows() {
-    local seen=
-    for _ in $(seq 100); do
-        seen=$(windows || true)
-        [ "$seen" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "expected windows '$1', saw '$seen'"
-}
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.3
-}
 window_id() { xdotool search --all --onlyvisible --pid "$app" --name "^$1\$" | head -n1; }
 # The window's frame as "x y width height": the client area and the frame
 # extents a window manager reports.

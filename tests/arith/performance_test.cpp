@@ -3,6 +3,7 @@
 #include "arith/performance.h"
 
 #include "arith/fide_rating.h"
+#include "tests/support/nearest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 using xadrelo::FirstRatingNote;
 using xadrelo::PerformanceCalculation;
 using xadrelo::PerformanceFigures;
+using xadrelo::testing::nearestBySearch;
 
 struct Game {
     std::int32_t rating;
@@ -128,20 +130,6 @@ TEST(Performance, DpTableIsSymmetricAndMonotone)
         EXPECT_GT(xadrelo::ratingDifferenceOf(p), xadrelo::ratingDifferenceOf(p - 1)) << p;
         EXPECT_EQ(xadrelo::ratingDifferenceOf(p), -xadrelo::ratingDifferenceOf(100 - p)) << p;
     }
-}
-
-// The whole number nearest num / den (den > 0), a half going up, found by
-// search rather than by a formula: the other way of saying the same rule.
-std::int64_t nearestBySearch(std::int64_t num, std::int64_t den)
-{
-    std::int64_t best = num / den - 2;
-    for (std::int64_t r = best + 1; r <= num / den + 2; ++r) {
-        // |num - r den| <= |num - best den|, the later (higher) on a tie.
-        const std::int64_t d = num - r * den, b = num - best * den;
-        if ((d < 0 ? -d : d) <= (b < 0 ? -b : b))
-            best = r;
-    }
-    return best;
 }
 
 // Random events against an independent statement of every rounding.

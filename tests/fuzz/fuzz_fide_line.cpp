@@ -8,6 +8,7 @@
 #include "arith/performance.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
+#include "tests/support/nearest.h"
 
 #include <cstdlib>
 #include <optional>
@@ -68,18 +69,6 @@ std::string fideExpected(const std::vector<std::string_view> &f)
     return xadrelo::wholeNumberText(calculation.finish().newRating);
 }
 
-// The whole number nearest num / den (den > 0), a half going up, by search.
-std::int64_t nearest(std::int64_t num, std::int64_t den)
-{
-    std::int64_t best = num / den - 2;
-    for (std::int64_t r = best + 1; r <= num / den + 2; ++r) {
-        const std::int64_t d = num - r * den, b = num - best * den;
-        if ((d < 0 ? -d : d) <= (b < 0 ? -b : b))
-            best = r;
-    }
-    return best;
-}
-
 std::string performanceExpected(const std::vector<std::string_view> &f)
 {
     const bool rated = !f[0].empty();
@@ -103,7 +92,8 @@ std::string performanceExpected(const std::vector<std::string_view> &f)
     }
     std::string rp, ru, note;
     if (n > 0)
-        rp = std::to_string(nearest(sum, n) + xadrelo::ratingDifferenceOf(nearest(100 * halves, 2 * n)));
+        rp = std::to_string(xadrelo::testing::nearestBySearch(sum, n) +
+                            xadrelo::ratingDifferenceOf(xadrelo::testing::nearestBySearch(100 * halves, 2 * n)));
     if (rated) {
         note = "jogador com rating";
     } else if (halves == 0) {
@@ -111,8 +101,9 @@ std::string performanceExpected(const std::vector<std::string_view> &f)
     } else if (n < 5) {
         note = "menos de 5 partidas";
     } else {
-        const std::int64_t dp = xadrelo::ratingDifferenceOf(nearest(100 * (halves + 2), 2 * (n + 2)));
-        const std::int64_t value = nearest(sum + 3600 + dp * (n + 2), n + 2);
+        const std::int64_t dp =
+            xadrelo::ratingDifferenceOf(xadrelo::testing::nearestBySearch(100 * (halves + 2), 2 * (n + 2)));
+        const std::int64_t value = xadrelo::testing::nearestBySearch(sum + 3600 + dp * (n + 2), n + 2);
         if (value < 1400) {
             note = "abaixo de 1400";
         } else if (value > 2200) {
