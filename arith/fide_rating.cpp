@@ -135,7 +135,11 @@ std::string hundredthsText(std::int64_t hundredths)
 std::string signedHundredthsText(std::int64_t hundredths)
 {
     const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-    return (hundredths > 0 ? "+" : hundredths < 0 ? "-" : "") + hundredthsText(magnitude);
+    // Appended rather than prepended: GCC 12 at -O3 misreads a C string
+    // added before a temporary string as an overlapping copy (-Wrestrict).
+    std::string text = hundredths > 0 ? "+" : hundredths < 0 ? "-" : "";
+    text += hundredthsText(magnitude);
+    return text;
 }
 
 std::string halfPointsText(std::int64_t halves)
