@@ -41,58 +41,6 @@ std::int64_t percentOf(std::int64_t halves, std::int64_t games)
 
 } // namespace
 
-std::optional<GameOutcome> outcomeOfText(std::string_view text)
-{
-    // By length first: a batch meets this once per game. The texts are
-    // fideResultHalves' and the two forfeits.
-    switch (text.size()) {
-    case 1:
-        switch (text[0]) {
-        case '1':
-            return GameOutcome::Win;
-        case '0':
-            return GameOutcome::Loss;
-        case '=':
-            return GameOutcome::Draw;
-        case '+':
-            return GameOutcome::ForfeitWin;
-        case '-':
-            return GameOutcome::ForfeitLoss;
-        }
-        return std::nullopt;
-    case 2:
-        return text == "\xC2\xBD" ? std::optional(GameOutcome::Draw) : std::nullopt; // ½
-    case 3:
-        return text == "1/2" || text == "0.5" || text == "0,5" ? std::optional(GameOutcome::Draw) : std::nullopt;
-    case 9:
-        return text == "1/2 - 1/2" ? std::optional(GameOutcome::Draw) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-GameCount countOf(GameOutcome outcome, bool opponentRated)
-{
-    switch (outcome) {
-    case GameOutcome::ForfeitWin:
-    case GameOutcome::ForfeitLoss:
-        return GameCount::Forfeit;
-    case GameOutcome::NotRated:
-        return GameCount::NotRated;
-    case GameOutcome::NotPlayed:
-        return GameCount::NotPlayed;
-    case GameOutcome::Win:
-    case GameOutcome::Draw:
-    case GameOutcome::Loss:
-        break;
-    }
-    return opponentRated ? GameCount::Counts : GameCount::UnratedOpponent;
-}
-
-int halvesOf(GameOutcome outcome)
-{
-    return outcome == GameOutcome::Win ? 2 : outcome == GameOutcome::Draw ? 1 : 0;
-}
-
 std::int32_t ratingDifferenceOf(std::int64_t percent)
 {
     return percent >= 50 ? kDpForHigherHalf[static_cast<std::size_t>(100 - percent)]

@@ -25,8 +25,34 @@ enum class GameOutcome {
 
 // A result text as a user types it: the texts FIDE's rule accepts (see
 // fideResultHalves), "+" and "-" for a forfeit won or lost; nullopt for any
-// other, which must not pass as a game.
-std::optional<GameOutcome> outcomeOfText(std::string_view text);
+// other, which must not pass as a game. Inline, and by length first: a batch
+// meets it once per game.
+inline std::optional<GameOutcome> outcomeOfText(std::string_view text)
+{
+    switch (text.size()) {
+    case 1:
+        switch (text[0]) {
+        case '1':
+            return GameOutcome::Win;
+        case '0':
+            return GameOutcome::Loss;
+        case '=':
+            return GameOutcome::Draw;
+        case '+':
+            return GameOutcome::ForfeitWin;
+        case '-':
+            return GameOutcome::ForfeitLoss;
+        }
+        return std::nullopt;
+    case 2:
+        return text == "\xC2\xBD" ? std::optional(GameOutcome::Draw) : std::nullopt; // ½
+    case 3:
+        return text == "1/2" || text == "0.5" || text == "0,5" ? std::optional(GameOutcome::Draw) : std::nullopt;
+    case 9:
+        return text == "1/2 - 1/2" ? std::optional(GameOutcome::Draw) : std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // Whether a game counts for rating, and if not, why.
 enum class GameCount {
@@ -42,10 +68,29 @@ enum class GameCount {
 // games are not rated; 8.2.2: only games against rated opponents count.
 // Tie-Break Regulations C.07, 10.1-10.2 use the same games for the
 // performance rating.
-GameCount countOf(GameOutcome outcome, bool opponentRated);
+inline GameCount countOf(GameOutcome outcome, bool opponentRated)
+{
+    switch (outcome) {
+    case GameOutcome::ForfeitWin:
+    case GameOutcome::ForfeitLoss:
+        return GameCount::Forfeit;
+    case GameOutcome::NotRated:
+        return GameCount::NotRated;
+    case GameOutcome::NotPlayed:
+        return GameCount::NotPlayed;
+    case GameOutcome::Win:
+    case GameOutcome::Draw:
+    case GameOutcome::Loss:
+        break;
+    }
+    return opponentRated ? GameCount::Counts : GameCount::UnratedOpponent;
+}
 
 // The points of a counted game in halves (2, 1 or 0).
-int halvesOf(GameOutcome outcome);
+inline int halvesOf(GameOutcome outcome)
+{
+    return outcome == GameOutcome::Win ? 2 : outcome == GameOutcome::Draw ? 1 : 0;
+}
 
 // Table 8.1.1 of the Rating Regulations: the rating difference dp for a
 // fractional score p of 1.00, 0.99, ... 0.50 (index 100 - p in hundredths);
@@ -113,13 +158,13 @@ struct PerformanceFigures {
 
 // The figures fed one counted game at a time.
 class PerformanceCalculation {
-  public:
+public:
     explicit PerformanceCalculation(bool playerRated) : playerRated_(playerRated) {}
     void addGame(std::int32_t opponentRating, int halves);
     std::int64_t games() const { return f_.games; }
     PerformanceFigures finish() const;
 
-  private:
+private:
     bool playerRated_;
     PerformanceFigures f_;
 };

@@ -630,8 +630,8 @@ void answerPerformanceInOnePass(std::string_view line, AnswerBlock &out, std::st
         ++p;
         ++tabs;
         const char *const resultStart = p;
-        const void *tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
-        p = tab != nullptr ? static_cast<const char *>(tab) : end;
+        while (p != end && *p != '\t') // a few bytes: a loop beats a call to memchr
+            ++p;
         const std::optional<GameOutcome> outcome =
             outcomeOfText(std::string_view(resultStart, static_cast<std::size_t>(p - resultStart)));
         if (!outcome) {
