@@ -61,6 +61,14 @@ inline constexpr std::array<ExpectationBand, 51> ExpectationTable = {{
 // "1/2 - 1/2" a draw, and any other text (the empty one included) a win.
 SixByteReal ResultScore(std::string_view result);
 
+// The result text for points in halves (0, 1 or 2), as the window's result
+// list offers it: "0", "1/2 - 1/2" or "1".
+constexpr std::string_view resultTextOfHalves(int halves)
+{
+    constexpr std::string_view kTexts[] = {"0", "1/2 - 1/2", "1"};
+    return kTexts[halves];
+}
+
 // The expected score in one game of a player rated playerRating against an
 // opponent rated opponentRating.
 SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating);
@@ -96,17 +104,17 @@ std::string wholeNumberText(std::int64_t value);
 
 // Every figure of one calculation, for those who check it by hand.
 struct RatingFigures {
-    std::int32_t playerRating = 0;   // Rp
-    std::int32_t k = 0;              // K
-    std::int64_t games = 0;          // n
-    SixByteReal points;              // W
-    std::int64_t ratingSum = 0;      // S
+    std::int32_t playerRating = 0;    // Rp
+    std::int32_t k = 0;               // K
+    std::int64_t games = 0;           // n
+    SixByteReal points;               // W
+    std::int64_t ratingSum = 0;       // S
     std::int32_t averageOpponent = 0; // A
-    std::int64_t difference = 0;     // |Rp - A|
-    SixByteReal expectedPerGame;     // P
-    SixByteReal expectedTotal;       // We
-    Extended unrounded;              // X
-    SixByteReal newRating;           // New
+    std::int64_t difference = 0;      // |Rp - A|
+    SixByteReal expectedPerGame;      // P
+    SixByteReal expectedTotal;        // We
+    Extended unrounded;               // X
+    SixByteReal newRating;            // New
 
     // The new rating as the whole number it is.
     std::int64_t newRatingValue() const { return newRating.load().toInt64(); }

@@ -34,13 +34,6 @@ bool isJunior(const trf::Event &event, const trf::Player &player)
     return eventYear && birthYear && *birthYear <= *eventYear && *eventYear - *birthYear <= 18;
 }
 
-namespace {
-
-// The texts our method reads, for a counted game's halves.
-constexpr std::string_view kResultTexts[] = {"0", "1/2 - 1/2", "1"};
-
-} // namespace
-
 GameOutcome EventRatings::outcome(std::size_t index, std::size_t round) const
 {
     const trf::Round &r = player(index).rounds[round];
@@ -72,7 +65,8 @@ std::vector<CountedGame> EventRatings::countedGames(std::size_t index) const
     std::vector<CountedGame> games;
     for (std::size_t round = 0; round < player(index).rounds.size(); ++round)
         if (count(index, round) == GameCount::Counts)
-            games.push_back({opponentRating(index, round), halvesOf(outcome(index, round))});
+            games.push_back(
+                {player(index).rounds[round].opponent, opponentRating(index, round), halvesOf(outcome(index, round))});
     return games;
 }
 
@@ -86,19 +80,15 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
         std::optional<RatingCalculation> average;
         if (p.rating != 0)
             average.emplace(p.rating);
-        for (std::size_t round = 0; round < p.rounds.size(); ++round) {
-            if (count(index, round) != GameCount::Counts)
-                continue;
-            const std::int32_t rating = opponentRating(index, round);
-            const int halves = halvesOf(outcome(index, round));
+        for (const CountedGame &game : countedGames(index)) {
             ++f.games;
-            f.halves += halves;
-            performance.addGame(rating, halves);
-            if (average)
-                average->addGame(rating, kResultTexts[halves]);
+            f.halves += game.halves;
+            performance.addGame(game.opponentRating, game.halves);
+            if (average) // our method reads the texts the window gives it
+                average->addGame(game.opponentRating, resultTextOfHalves(game.halves));
             // A game between two rated players counts for both: count it
             // once, from the lower starting rank.
-            if (p.rating == 0 || p.startingRank < p.rounds[round].opponent)
+            if (p.rating == 0 || p.startingRank < game.opponent)
                 ++countedGames_;
         }
         f.performance = performance.finish();
@@ -119,9 +109,8 @@ void EventRatings::computeFide(std::size_t index)
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
     FideCalculation calculation(p.rating, isJunior(*event_, p), k);
-    for (std::size_t round = 0; round < p.rounds.size(); ++round)
-        if (count(index, round) == GameCount::Counts)
-            calculation.addGame(opponentRating(index, round), halvesOf(outcome(index, round)));
+    for (const CountedGame &game : countedGames(index))
+        calculation.addGame(game.opponentRating, game.halves);
     f.fideK = calculation.k();
     f.fideKReason = calculation.kReason();
     if (calculation.games() > 0)

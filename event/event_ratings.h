@@ -20,6 +20,7 @@ namespace xadrelo::event {
 
 // A counted game: a result over the board against a rated opponent.
 struct CountedGame {
+    std::int64_t opponent = 0; // starting rank
     std::int32_t opponentRating = 0;
     int halves = 0;
 };

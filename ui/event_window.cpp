@@ -47,9 +47,6 @@ QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
     return label;
 }
 
-// The texts the calculation reads for a counted game's halves.
-const char *const kResultTexts[] = {"0", "1/2 - 1/2", "1"};
-
 } // namespace
 
 EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent)
@@ -256,13 +253,11 @@ CalculatorGames EventWindow::calculatorGames() const
         return out;
     const xadrelo::trf::Player &player = event_.players[static_cast<std::size_t>(index)];
     out.playerRating = player.rating != 0 ? QString::number(player.rating) : QString();
-    for (std::size_t round = 0; round < player.rounds.size(); ++round) {
-        if (ratings_.count(static_cast<std::size_t>(index), round) != xadrelo::GameCount::Counts)
-            continue;
-        const xadrelo::trf::Player &opponent = *event_.player(player.rounds[round].opponent);
-        const int halves = xadrelo::halvesOf(ratings_.outcome(static_cast<std::size_t>(index), round));
-        out.games.push_back({QString::fromStdString(opponent.name), QString::number(opponent.rating),
-                             QString::fromLatin1(kResultTexts[halves])});
+    for (const xadrelo::event::CountedGame &game : ratings_.countedGames(static_cast<std::size_t>(index))) {
+        const std::string_view result = xadrelo::resultTextOfHalves(game.halves);
+        out.games.push_back({QString::fromStdString(event_.player(game.opponent)->name),
+                             QString::number(game.opponentRating),
+                             QString::fromLatin1(result.data(), static_cast<qsizetype>(result.size()))});
     }
     return out;
 }
