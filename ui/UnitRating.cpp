@@ -3,6 +3,7 @@
 #include "arith/errors.h"
 #include "arith/fast_rating.h"
 #include "ui/form_layout.h"
+#include "ui/program_icon.h"
 #include "ui/string_grid.h"
 
 #include <QAbstractItemView>
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,7 +242,7 @@ void TFormRating::prepareFirstShow()
 {
     // Only now: the About dialog has no caption icon, and rendering the
     // vector icon would hold up its appearance at start.
-    setWindowIcon(QIcon(QStringLiteral(":/org.example.Xadrelo.svg")));
+    setWindowIcon(programIcon());
     gameList_->setTitles();
     centreOnScreen(this);
 }

@@ -4,6 +4,7 @@
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
 #include "ui/player_games_model.h"
+#include "ui/program_icon.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -56,6 +57,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     const QString name = QString::fromStdString(event_.name);
     setWindowTitle((name.isEmpty() ? QFileInfo(path).fileName() : name) + QStringLiteral(" — Xadrelo"));
+    setWindowIcon(programIcon());
 
     table_ = std::make_unique<EventTableModel>(ratings_);
     view_ = std::make_unique<EventSortFilterModel>(*table_);

@@ -171,6 +171,8 @@ private slots:
         QApplication::sendEvent(FormRating, &drop);
         QTRY_COMPARE(opener_->windows().size(), 2);
         QVERIFY(opener_->windows()[0]->windowTitle().startsWith(QStringLiteral("Torneio Aberto de Teste")));
+        // A window of its own on the taskbar, with the program's icon.
+        QVERIFY(!opener_->windows()[0]->windowIcon().pixmap(32, 32).isNull());
         QVERIFY(FormRating->isVisible()); // still there, still the main window
     }
 };
