@@ -101,13 +101,20 @@ std::string columnsText(int first, int last)
     return "colunas " + std::to_string(first) + " a " + std::to_string(last);
 }
 
-// A player record with its columns counted in characters. A record that ends
-// before a field reads as if padded with blanks: editors trim them.
+// How a record's columns are counted: in characters, as the format means
+// them, or in bytes, as writers that pad UTF-8 with a byte count (PHP's
+// str_pad, C's printf) put them.
+enum class Columns { Characters, Bytes };
+
+// A player record with its columns counted in characters or bytes. A record
+// that ends before a field reads as if padded with blanks: editors trim them.
 class Record {
 public:
-    Record(std::string_view line, std::int64_t number) : line_(line), number_(number)
+    Record(std::string_view line, std::int64_t number, Columns columns = Columns::Characters)
+        : line_(line), number_(number), bytes_(columns == Columns::Bytes)
     {
-        for (std::size_t i = 0; i < line.size(); i += std::max<std::size_t>(1, utf8Length(line, i)))
+        for (std::size_t i = 0; i < line.size();
+             i += columns == Columns::Bytes ? 1 : std::max<std::size_t>(1, utf8Length(line, i)))
             starts_.push_back(i);
         starts_.push_back(line.size());
     }
@@ -121,7 +128,12 @@ public:
             return {};
         const int end = std::min(last, columns());
         const std::size_t from = starts_[static_cast<std::size_t>(first - 1)];
-        return line_.substr(from, starts_[static_cast<std::size_t>(end)] - from);
+        const std::string_view text = line_.substr(from, starts_[static_cast<std::size_t>(end)] - from);
+        // Counted in bytes, a field that cuts a character in two is no
+        // field: the record was not written that way.
+        if (bytes_ && !validUtf8(text))
+            fail(columnsText(first, last) + " cortam um caractere ao meio");
+        return text;
     }
 
     // The column of the first TAB, or 0.
@@ -140,6 +152,7 @@ public:
 private:
     std::string_view line_;
     std::int64_t number_;
+    bool bytes_;
     std::vector<std::size_t> starts_;
 };
 
@@ -192,10 +205,11 @@ void expectBlank(const Record &record, int column, const std::string &why)
 }
 
 // The result codes of the format: 1 = 0 a game played, + - a forfeit, W D L
-// a game not rated, H F U Z byes and rounds not played.
+// a game not rated, H F U Z byes and rounds not played; * a round paired but
+// not played yet, as TRF-2026 writers mark a tournament in progress.
 bool knownResult(char code)
 {
-    return std::string_view("10=+-WDLHFUZ").find(code) != std::string_view::npos;
+    return std::string_view("10=+-WDLHFUZ*").find(code) != std::string_view::npos;
 }
 
 Player readPlayer(const Record &record, std::int64_t rank)
@@ -236,6 +250,60 @@ Player readPlayer(const Record &record, std::int64_t rank)
         p.rounds.push_back(round);
     }
     return p;
+}
+
+// A player record, how many columns it spans, and, when it was read in
+// bytes, the fault it has in characters.
+struct ReadRecord {
+    Player player;
+    int columns = 0;
+    std::optional<ReportError> faultInCharacters;
+};
+
+ReadRecord readRecord(const Record &record)
+{
+    if (const int tab = record.tabColumn())
+        record.fail("TAB na coluna " + std::to_string(tab) + ": o registro de jogador usa colunas fixas");
+    const std::int64_t rank = *startingRank(record);
+    return {readPlayer(record, rank), record.columns(), std::nullopt};
+}
+
+bool ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A record counted in characters, as the format means its columns; a UTF-8
+// record whose fields stand in their columns only when counted in bytes is
+// read in bytes. When neither reads, the fault is told in characters.
+ReadRecord readRecord(std::string_view line, std::int64_t number, bool utf8)
+{
+    std::optional<ReportError> inCharacters;
+    try {
+        return readRecord(Record(line, number));
+    } catch (const ReportError &error) {
+        if (!utf8 || ascii(line))
+            throw;
+        inCharacters = error;
+    }
+    try {
+        ReadRecord record = readRecord(Record(line, number, Columns::Bytes));
+        record.faultInCharacters = inCharacters;
+        return record;
+    } catch (const ReportError &) {
+        throw *inCharacters;
+    }
+}
+
+// Whether a record's fields also stand in their columns counted in bytes.
+bool readsInBytes(std::string_view line, std::int64_t number)
+{
+    try {
+        readRecord(Record(line, number, Columns::Bytes));
+        return true;
+    } catch (const ReportError &) {
+        return false;
+    }
 }
 
 std::optional<int> firstYear(std::string_view text)
@@ -298,6 +366,21 @@ const Player *Event::player(std::int64_t startingRank) const
     return found != players.end() && found->startingRank == startingRank ? &*found : nullptr;
 }
 
+namespace {
+
+void appendWindows1252(std::string &out, std::string_view line)
+{
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte <= 0x9F)
+            appendUtf8(out, kWindows1252High[byte - 0x80]);
+        else
+            appendUtf8(out, byte); // the rest of Windows-1252 is Latin-1
+    }
+}
+
+} // namespace
+
 std::string decodeReportText(std::string_view file)
 {
     if (file.starts_with("\xEF\xBB\xBF"))
@@ -311,17 +394,10 @@ std::string decodeReportText(std::string_view file)
     for (std::size_t start = 0; start < file.size();) {
         const std::size_t end = std::min(file.find_first_of("\r\n", start), file.size());
         const std::string_view line = file.substr(start, end - start);
-        if (validUtf8(line)) {
+        if (validUtf8(line))
             out += line;
-        } else {
-            for (const char c : line) {
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte >= 0x80 && byte <= 0x9F)
-                    appendUtf8(out, kWindows1252High[byte - 0x80]);
-                else
-                    appendUtf8(out, byte); // the rest of Windows-1252 is Latin-1
-            }
-        }
+        else
+            appendWindows1252(out, line);
         if (end < file.size())
             out += file[end];
         start = end + 1;
@@ -371,6 +447,8 @@ std::string claimText(std::int64_t player, char result, std::int64_t opponent)
         return a + " empatou com " + b + " sem rating";
     case 'L':
         return a + " perdeu para " + b + " sem rating";
+    case '*':
+        return a + " ainda não jogou com " + b;
     default:
         return a + " não jogou com " + b;
     }
@@ -380,6 +458,11 @@ std::string claimText(std::int64_t player, char result, std::int64_t opponent)
 bool aGame(char result)
 {
     return std::string_view("10=+-WDL").find(result) != std::string_view::npos;
+}
+
+bool forfeit(char result)
+{
+    return result == '+' || result == '-';
 }
 
 // The result the opponent must have recorded for a game recorded as result.
@@ -424,6 +507,10 @@ void checkPairings(const Event &event)
                                       claimText(p.startingRank, mine.result, q.startingRank) + ", a linha " +
                                       std::to_string(q.line);
             const std::int64_t first = std::min(p.line, q.line);
+            // A forfeit is never rated: written by one side only, the other
+            // giving a bye or nothing, it changes no figure of either.
+            if ((i >= q.rounds.size() || q.rounds[i].opponent == 0) && forfeit(mine.result))
+                continue;
             if (i >= q.rounds.size() || q.rounds[i].opponent == 0)
                 throw ReportError::unprefixed(first, claim + " não dá partida de " + std::to_string(q.startingRank) +
                                                          " nessa rodada");
@@ -453,13 +540,11 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
     if (looksLikeUtf16(file))
         throw ReportError(0, "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
     // A file already in UTF-8 is read where it lies: a second copy of a large
-    // event would double what reading it costs.
-    std::string_view text = file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : file;
+    // event would double what reading it costs. Otherwise each line is
+    // decoded on its own as it is read.
+    const std::string_view text = file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : file;
+    const bool allUtf8 = validUtf8(text);
     std::string decoded;
-    if (!validUtf8(text)) {
-        decoded = decodeReportText(file);
-        text = decoded;
-    }
 
     Event event;
     std::map<std::int64_t, Player> players;
@@ -469,9 +554,17 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
     std::int64_t lastLine = 0;
     bool lastIsShortRecord = false;
     int longestRecord = 0;
+    std::optional<ReportError> byteRecordFault;
+    bool characterColumnsSeen = false;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        const bool utf8 = allUtf8 || validUtf8(line);
+        if (!utf8) {
+            decoded.clear();
+            appendWindows1252(decoded, line);
+            line = decoded;
+        }
         start = end + 1;
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++start;
@@ -492,15 +585,28 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
         if (!line.starts_with("001"))
             continue; // other records, comments, rulers and extensions
 
-        const Record record(line, lineNumber);
-        if (const int tab = record.tabColumn())
-            record.fail("TAB na coluna " + std::to_string(tab) + ": o registro de jogador usa colunas fixas");
-        const std::int64_t rank = *startingRank(record);
+        // Blanks or a TAB after the last field are padding, not a field.
+        line = line.substr(0, line.find_last_not_of(" \t") + 1);
+        ReadRecord record = readRecord(line, lineNumber, utf8);
+        // A writer pads every record alike: once one record with letters
+        // beyond ASCII stands in character columns and not in byte columns,
+        // a record that reads only in bytes is a fault of its own (a letter
+        // taken out of a name), not the mark of a byte-padding writer.
+        if (record.faultInCharacters) {
+            if (!byteRecordFault)
+                byteRecordFault = record.faultInCharacters;
+        } else if (!characterColumnsSeen && utf8 && !ascii(line) && !readsInBytes(line, lineNumber)) {
+            characterColumnsSeen = true;
+        }
+        if (byteRecordFault && characterColumnsSeen)
+            throw *byteRecordFault;
+        const std::int64_t rank = record.player.startingRank;
         if (players.contains(rank))
-            record.fail("número inicial repetido (" + columnsText(5, 8) + "): " + std::to_string(rank));
-        players.emplace(rank, readPlayer(record, rank));
-        lastIsShortRecord = record.columns() < longestRecord;
-        longestRecord = std::max(longestRecord, record.columns());
+            throw ReportError(lineNumber,
+                              "número inicial repetido (" + columnsText(5, 8) + "): " + std::to_string(rank));
+        players.emplace(rank, std::move(record.player));
+        lastIsShortRecord = record.columns < longestRecord;
+        longestRecord = std::max(longestRecord, record.columns);
     }
     if (players.empty())
         throw ReportError(0, "nenhum registro de jogador (001) no arquivo");

@@ -216,7 +216,7 @@ TEST(Trf, VisiblyWrongFilesAreRefused)
          "rodada 1: a linha 10 diz que 1 perdeu para 6, a linha 15 diz que 6 perdeu para 1"},
         {"cut_off.trf", "linha 14: o arquivo parece cortado nesta linha, a última: ela termina antes das outras, e há "
                         "adversários acima de 5, o maior número inicial"},
-        {"unknown_result.trf", "linha 12: rodada 1: resultado desconhecido na coluna 99: '*'"},
+        {"unknown_result.trf", "linha 12: rodada 1: resultado desconhecido na coluna 99: '?'"},
         {"unknown_colour.trf", "linha 13: rodada 1: cor desconhecida na coluna 97: 'x'"},
         {"self_paired.trf", "linha 13: rodada 1: o jogador 4 está emparceirado consigo mesmo (colunas 92 a 95)"},
         {"rank_zero.trf", "linha 15: o número inicial (colunas 5 a 8) é 0; os números começam em 1"},

@@ -175,7 +175,24 @@ TEST(TournamentReport, RecordsAndGamesThatCannotBeRight)
         {a + "      2 w =\n", 1, "linha 1: coluna 96 deveria estar em branco (rodada 1 fora das suas colunas?)"},
         {a + " 12345 w =\n", 1, "linha 1: coluna 91 deveria estar em branco (rodada 1 fora das suas colunas?)"},
         {a + "     2 w =\n" + b + "     1 x =\n", 2, "linha 2: rodada 1: cor desconhecida na coluna 97: 'x'"},
-        {a + "     2 w *\n" + b + "     1 b =\n", 1, "linha 1: rodada 1: resultado desconhecido na coluna 99: '*'"},
+        {a + "     2 w ?\n" + b + "     1 b =\n", 1, "linha 1: rodada 1: resultado desconhecido na coluna 99: '?'"},
+        // "*": paired, not played yet; nothing to compare unless the other
+        // side says the game was played.
+        {a + "     2 w *\n" + b + "     1 b *\n", 0, "no error"},
+        {a + "  0000 - *\n" + b + "  0000 - *\n", 0, "no error"},
+        {a + "     2 w *\n" + b + "     1 b =\n", 1,
+         "rodada 1: a linha 2 diz que 2 empatou com 1, a linha 1 diz que 1 ainda não jogou com 2"},
+        // A forfeit written by one side only: never rated, so read; a game
+        // played written by one side only stays refused (below).
+        {a + "     2 w +\n" + b + "  0000 - H\n", 0, "no error"},
+        {a + "     2 w -\n" + b + "\n", 0, "no error"},
+        {a + "     2 w +\n" + b + "     3 b 1\n" +
+             "001    3 m    Cid                               1800 BRA           3 1990/01/01  0.0    3     2 w 0\n",
+         1, "rodada 1: a linha 1 diz que 1 venceu 2 por W.O., a linha 2 diz que 2 jogou com 3"},
+        // Blanks and TABs after the last field are padding; a TAB inside the
+        // record is not.
+        {a + "     2 w =\t\n" + b + "     1 b =   \t  \n", 0, "no error"},
+        {a + "\t  2 w =\n", 1, "linha 1: TAB na coluna 90: o registro de jogador usa colunas fixas"},
         {a + "     1 w =\n", 1, "linha 1: rodada 1: o jogador 1 está emparceirado consigo mesmo (colunas 92 a 95)"},
         {a + "     2 w 1\n" + b + "     1 b 1\n", 1,
          "rodada 1: a linha 1 diz que 1 venceu 2, a linha 2 diz que 2 venceu 1"},
@@ -206,6 +223,46 @@ TEST(TournamentReport, RecordsAndGamesThatCannotBeRight)
         EXPECT_EQ(message, c.message) << c.file;
         EXPECT_EQ(line, c.line) << c.file;
     }
+}
+
+// Writers that pad to a byte count (PHP's str_pad, C's printf) put every
+// field after a UTF-8 name one column left per extra byte: such a record is
+// read in bytes when only bytes put its fields in their columns.
+TEST(TournamentReport, Utf8RecordsPaddedByBytes)
+{
+    const std::string name = "Zufiria, Iñaki"; // 14 characters, 15 bytes
+    const auto record = [&](std::size_t blanks) {
+        return "001    1 m    " + name + std::string(blanks, ' ') + kAna.substr(47);
+    };
+    const std::string inBytes = record(47 - 14 - name.size());
+    const std::string inCharacters = record(47 - 14 - 14);
+    for (const std::string &line : {inBytes, inCharacters}) {
+        const Event e = readTournamentReport(line + "\n" + kBia + "\n");
+        EXPECT_EQ(e.players[0].name, name);
+        EXPECT_EQ(e.players[0].rating, 2210);
+        EXPECT_EQ(e.players[0].fideNumber, "2101234");
+        EXPECT_EQ(e.players[0].rounds[0].opponent, 2);
+    }
+    // The same bytes in Windows-1252 count one column each: nothing to undo.
+    const std::string latin = "001    1 m    Zufiria, I\xf1"
+                              "aki" +
+                              std::string(19, ' ') + kAna.substr(47);
+    EXPECT_EQ(readTournamentReport(latin + "\n" + kBia + "\n").players[0].rating, 2210);
+    // Read neither way: the fault is told in the format's own columns.
+    try {
+        readTournamentReport(record(47 - 14 - name.size() - 1) + "\n" + kBia + "\n");
+        FAIL() << "no error";
+    } catch (const ReportError &error) {
+        EXPECT_EQ(error.message(), "linha 1: coluna 48 deveria estar em branco (o nome invade o rating?)");
+    }
+}
+
+// Blanks after the last round are padding, not a round more.
+TEST(TournamentReport, TrailingBlanksAddNoRound)
+{
+    const Event e = readTournamentReport(kAna + std::string(25, ' ') + "\t\r\n" + kBia + "          \r\n");
+    EXPECT_EQ(e.roundCount(), 2u);
+    EXPECT_EQ(e.players[1].rounds.size(), 2u);
 }
 
 // Each line in its own encoding: one name retyped in Windows-1252 in a
