@@ -60,6 +60,8 @@ const char *firstRatingNoteText(FirstRatingNote note)
         return "abaixo de 1400";
     case FirstRatingNote::Capped:
         return "limitado a 2200";
+    case FirstRatingNote::OffFideList:
+        return "rating fora da lista da FIDE";
     case FirstRatingNote::None:
         break;
     }
@@ -86,13 +88,18 @@ PerformanceFigures PerformanceCalculation::finish() const
         f.performance = *f.averageOpponent + *f.dp;
     }
 
-    if (playerRated_) {
-        f.note = FirstRatingNote::Rated;
+    if (player_ != PlayerRating::Unrated) {
+        f.note = player_ == PlayerRating::Rated ? FirstRatingNote::Rated : FirstRatingNote::OffFideList;
         return f;
     }
     // Rating Regulations (2024), 7.1.4: a first rating is published only
     // from at least 5 games against rated opponents, and not below 1400; a
-    // player who scores zero in the first event gets none.
+    // player who scores zero in the first event gets none. With no game at
+    // all, the missing games are the reason: there was nothing to score in.
+    if (f.games == 0) {
+        f.note = FirstRatingNote::TooFewGames;
+        return f;
+    }
     if (f.halves == 0) {
         f.note = FirstRatingNote::ZeroPoints;
         return f;

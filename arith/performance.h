@@ -119,6 +119,7 @@ enum class FirstRatingNote {
     TooFewGames, // "menos de 5 partidas"
     BelowFloor,  // "abaixo de 1400"
     Capped,      // "limitado a 2200"
+    OffFideList, // "rating fora da lista da FIDE": a rating no FIDE list holds
 };
 
 // The Portuguese text of a note, empty for None.
@@ -156,16 +157,29 @@ struct PerformanceFigures {
     friend bool operator==(const PerformanceFigures &, const PerformanceFigures &) = default;
 };
 
+// What the player's own rating says of a first rating: none is due to a
+// rated player, nor to one whose rating (a national one, say) no FIDE list
+// holds, who is no unrated newcomer either.
+enum class PlayerRating {
+    Unrated,
+    Rated,
+    OffFideList,
+};
+
 // The figures fed one counted game at a time.
 class PerformanceCalculation {
 public:
-    explicit PerformanceCalculation(bool playerRated) : playerRated_(playerRated) {}
+    explicit PerformanceCalculation(PlayerRating player) : player_(player) {}
+    explicit PerformanceCalculation(bool playerRated)
+        : player_(playerRated ? PlayerRating::Rated : PlayerRating::Unrated)
+    {
+    }
     void addGame(std::int32_t opponentRating, int halves);
     std::int64_t games() const { return f_.games; }
     PerformanceFigures finish() const;
 
 private:
-    bool playerRated_;
+    PlayerRating player_;
     PerformanceFigures f_;
 };
 

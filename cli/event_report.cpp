@@ -73,8 +73,10 @@ void fideReport(const event::EventRatings &ratings, bool explain, const ReportWr
     for (std::size_t i = 0; i < event.players.size(); ++i) {
         const trf::Player &player = event.players[i];
         const event::PlayerFigures &p = ratings.figures(i);
-        out = playerColumns(player) + (player.rating ? std::to_string(p.fideK) : "") + '\t' + std::to_string(p.games) +
-              '\t' + halfPointsText(p.halves) + '\t';
+        // The games and points FIDE's rule counts, which leave out opponents
+        // whose rating no FIDE list holds.
+        out = playerColumns(player) + (p.fideRated ? std::to_string(p.fideK) : "") + '\t' +
+              std::to_string(p.performance.games) + '\t' + halfPointsText(p.performance.halves) + '\t';
         if (!p.fide) {
             out += '\t' + performanceColumns(p.performance);
         } else {

@@ -47,24 +47,27 @@ std::int32_t EventRatings::opponentRating(std::size_t index, std::size_t round) 
     return r.opponent == 0 ? 0 : event_->player(r.opponent)->rating;
 }
 
-GameCount EventRatings::count(std::size_t index, std::size_t round) const
+GameCount EventRatings::count(std::size_t index, std::size_t round, Counting counting) const
 {
-    // An unrated opponent's 0 would wreck every average.
-    return countOf(outcome(index, round), opponentRating(index, round) != 0);
+    const std::int32_t rating = opponentRating(index, round);
+    // An unrated opponent's 0 would wreck every average; a rating no FIDE
+    // list holds (a 0951 of a national list, a 4000 typed by mistake) would
+    // give FIDE figures no list could publish, a new rating of -1 among them.
+    return countOf(outcome(index, round), counting == Counting::Fide ? onFideList(rating) : rating != 0);
 }
 
 std::optional<FideGameFigures> EventRatings::fideGame(std::size_t index, std::size_t round) const
 {
-    if (player(index).rating == 0 || count(index, round) != GameCount::Counts)
+    if (!players_[index].fideRated || count(index, round, Counting::Fide) != GameCount::Counts)
         return std::nullopt;
     return fideGameFigures(player(index).rating, opponentRating(index, round), halvesOf(outcome(index, round)));
 }
 
-std::vector<CountedGame> EventRatings::countedGames(std::size_t index) const
+std::vector<CountedGame> EventRatings::countedGames(std::size_t index, Counting counting) const
 {
     std::vector<CountedGame> games;
     for (std::size_t round = 0; round < player(index).rounds.size(); ++round)
-        if (count(index, round) == GameCount::Counts)
+        if (count(index, round, counting) == GameCount::Counts)
             games.push_back(
                 {player(index).rounds[round].opponent, opponentRating(index, round), halvesOf(outcome(index, round))});
     return games;
@@ -76,14 +79,19 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
     for (std::size_t index = 0; index < event.players.size(); ++index) {
         const trf::Player &p = event.players[index];
         PlayerFigures &f = players_[index];
-        PerformanceCalculation performance(p.rating != 0);
+        f.fideRated = onFideList(p.rating);
+        PerformanceCalculation performance(f.fideRated     ? PlayerRating::Rated
+                                           : p.rating == 0 ? PlayerRating::Unrated
+                                                           : PlayerRating::OffFideList);
+        for (const CountedGame &game : countedGames(index, Counting::Fide))
+            performance.addGame(game.opponentRating, game.halves);
+        f.performance = performance.finish();
         std::optional<RatingCalculation> average;
         if (p.rating != 0)
             average.emplace(p.rating);
         for (const CountedGame &game : countedGames(index)) {
             ++f.games;
             f.halves += game.halves;
-            performance.addGame(game.opponentRating, game.halves);
             if (average) // our method reads the texts the window gives it
                 average->addGame(game.opponentRating, resultTextOfHalves(game.halves));
             // A game between two rated players counts for both: count it
@@ -91,7 +99,6 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
             if (p.rating == 0 || p.startingRank < game.opponent)
                 ++countedGames_;
         }
-        f.performance = performance.finish();
         if (average && f.games > 0)
             f.average = average->finish();
         computeFide(index);
@@ -103,13 +110,13 @@ void EventRatings::computeFide(std::size_t index)
     const trf::Player &p = player(index);
     PlayerFigures &f = players_[index];
     f.fide.reset();
-    if (p.rating == 0) {
+    if (!f.fideRated) {
         f.fideK = 0;
         return;
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
     FideCalculation calculation(p.rating, isJunior(*event_, p), k);
-    for (const CountedGame &game : countedGames(index))
+    for (const CountedGame &game : countedGames(index, Counting::Fide))
         calculation.addGame(game.opponentRating, game.halves);
     f.fideK = calculation.k();
     f.fideKReason = calculation.kReason();

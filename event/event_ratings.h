@@ -25,23 +25,35 @@ struct CountedGame {
     int halves = 0;
 };
 
+// Whose games: our method rates every rating the file gives (a national
+// rating among them); FIDE's rule and the performance only those a FIDE list
+// can hold, so a rating off the list makes its player FIDE-unrated there.
+enum class Counting {
+    Average,
+    Fide,
+};
+
 // A player's figures. How each round counts, and FIDE's figures for each
 // game, are not kept but asked for (EventRatings::count, fideGame): an event
 // of thousands of players and hundreds of rounds would need several times
 // its file's size to keep them.
 struct PlayerFigures {
-    std::int64_t games = 0;  // counted
+    std::int64_t games = 0;  // counted by our method
     std::int64_t halves = 0; // the counted games' points, in halves
+
+    // Whether FIDE's rule rates the player: a rating a FIDE list can hold.
+    bool fideRated = false;
 
     // Our method, for a rated player with a counted game.
     std::optional<RatingFigures> average;
 
-    // FIDE's rule, for a rated player: K always, the figures with a counted
-    // game.
+    // FIDE's rule, for a FIDE-rated player: K always, the figures with a
+    // counted game.
     std::int32_t fideK = 0;
     FideKReason fideKReason = FideKReason::Rating;
     std::optional<FideFigures> fide;
 
+    // Over the games FIDE's rule counts.
     PerformanceFigures performance;
 };
 
@@ -69,12 +81,13 @@ public:
     // How round (0-based) of a player ended and whether it counts: the one
     // decision of which games count.
     GameOutcome outcome(std::size_t player, std::size_t round) const;
-    GameCount count(std::size_t player, std::size_t round) const;
-    // FIDE's figures for a round that counts, of a rated player.
+    GameCount count(std::size_t player, std::size_t round, Counting counting = Counting::Average) const;
+    // FIDE's figures for a round that counts, of a FIDE-rated player.
     std::optional<FideGameFigures> fideGame(std::size_t player, std::size_t round) const;
     // A player's counted games, in round order.
-    std::vector<CountedGame> countedGames(std::size_t player) const;
-    // The games that count for at least one of their players, each once.
+    std::vector<CountedGame> countedGames(std::size_t player, Counting counting = Counting::Average) const;
+    // The games that count by our method for at least one of their players,
+    // each once.
     std::int64_t countedGames() const { return countedGames_; }
 
     // A K for one player (nullopt: back to the rule's or everyone's), and

@@ -138,7 +138,7 @@ std::optional<std::int64_t> EventTableModel::cellNumber(int row, EventColumn col
     case EventColumn::Change:
         return p.average ? std::optional(p.average->newRatingValue() - player.rating) : std::nullopt;
     case EventColumn::FideK:
-        return player.rating != 0 ? std::optional<std::int64_t>(p.fideK) : std::nullopt;
+        return p.fideRated ? std::optional<std::int64_t>(p.fideK) : std::nullopt;
     case EventColumn::FideChange:
         return p.fide ? std::optional(p.fide->change) : std::nullopt;
     case EventColumn::FideNewRating:
@@ -214,8 +214,7 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
     const PlayerFigures &p = ratings_->figures(r);
     switch (role) {
     case Qt::DisplayRole:
-        if (column == EventColumn::FideK && p.fideKReason == xadrelo::FideKReason::Limited &&
-            ratings_->event().players[r].rating != 0)
+        if (column == EventColumn::FideK && p.fideKReason == xadrelo::FideKReason::Limited && p.fideRated)
             return QStringLiteral("%1 (limitado)").arg(p.fideK);
         return cellText(row, column, QLatin1Char(','));
     case Qt::EditRole:
@@ -233,7 +232,7 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
             const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(p.performance.note));
             return note.isEmpty() ? QVariant() : QVariant(note);
         }
-        if (column == EventColumn::FideK && ratings_->event().players[r].rating != 0)
+        if (column == EventColumn::FideK && p.fideRated)
             return QStringLiteral("K %1: %2")
                 .arg(p.fideK)
                 .arg(kReasonText(p, ratings_->playerK(r) ? ratings_->playerK(r) : ratings_->everyoneK()));
@@ -262,7 +261,7 @@ Qt::ItemFlags EventTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && static_cast<EventColumn>(index.column()) == EventColumn::FideK &&
-        ratings_->event().players[static_cast<std::size_t>(index.row())].rating != 0)
+        ratings_->figures(static_cast<std::size_t>(index.row())).fideRated)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -280,12 +280,14 @@ void EventWindow::showPlayer()
     text += player.rating != 0 ? QStringLiteral(", rating %1").arg(player.rating) : QStringLiteral(", sem rating");
     if (f.performance)
         text += QStringLiteral(" · desempenho %1").arg(*f.performance);
+    const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(f.note));
     if (player.rating == 0) {
-        const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(f.note));
         text += f.firstRating ? QStringLiteral(" · rating inicial %1").arg(*f.firstRating)
                               : QStringLiteral(" · sem rating inicial");
         if (!note.isEmpty())
             text += QStringLiteral(" (%1)").arg(note);
+    } else if (!ratings_.figures(static_cast<std::size_t>(index)).fideRated) {
+        text += QStringLiteral(" · %1").arg(note); // why FIDE's rule gives him nothing
     }
     detail_->setText(text);
 }

@@ -116,8 +116,14 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
         return opponent && opponent->rating != 0 ? QString::number(opponent->rating) : QString();
     case Result:
         return resultText(round.result);
-    case Counts:
-        return countText(ratings_.count(player, r));
+    case Counts: {
+        const GameCount count = ratings_.count(player, r);
+        // Our method rates a rating no FIDE list holds; FIDE's rule does not.
+        if (count == GameCount::Counts &&
+            ratings_.count(player, r, xadrelo::event::Counting::Fide) != GameCount::Counts)
+            return QStringLiteral("só adv. médio: rating fora da lista da FIDE");
+        return countText(count);
+    }
     case FideChange:
         if (const std::optional<xadrelo::FideGameFigures> game = ratings_.fideGame(player, r))
             return QString::fromStdString(xadrelo::signedHundredthsText(game->change))

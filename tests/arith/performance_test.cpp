@@ -102,7 +102,7 @@ TEST(Performance, HandWorkedCases)
         {"zero points outranks too few games", false, games(3, 2000, 0), 1200, std::nullopt,
          FirstRatingNote::ZeroPoints},
         {"too few games", false, games(4, 2000, 8), 2800, std::nullopt, FirstRatingNote::TooFewGames},
-        {"no counted game, unrated", false, {}, std::nullopt, std::nullopt, FirstRatingNote::ZeroPoints},
+        {"no counted game, unrated", false, {}, std::nullopt, std::nullopt, FirstRatingNote::TooFewGames},
         {"no counted game, rated", true, {}, std::nullopt, std::nullopt, FirstRatingNote::Rated},
     };
     for (const Case &c : cases) {

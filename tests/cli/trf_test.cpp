@@ -233,6 +233,55 @@ TEST(Trf, VisiblyWrongFilesAreRefused)
     }
 }
 
+// What real writers write that a strict reading refused, one fixture each
+// (fixtures/writers, the writer named at its top): read, with the figures
+// FIDE's rule gives.
+//  off_list: 0951 and 0001 (a national list's ratings) and 4000 (a slip) make
+//    their players FIDE-unrated: no K, no FIDE figures, and games against
+//    them count for neither FIDE's rule nor the performance. Bia (1500) beat
+//    Cid (1600), her only game against a listed rating: D -100, PD .36,
+//    20 x .64 = +12.80, 1513; Cid the mirror, 1587. Ana's Rp over Bia (lost)
+//    and Cid (drawn): Ra 1550, p .25, dp -193: 1357; Dan's over Cid (drawn)
+//    and Bia (won): 1550 + 193 = 1743.
+//  in_progress: round 3 paired, marked '*': nothing counts. Ana (2000) beat
+//    Bia (D 100, .64) and lost to Cid (D 200, .76): 20 x (.36 - .76) = -8.00;
+//    Bia 20 x (-.36 + .24) = -2.40, 1898; Cid 20 x (.36 + .76) = +22.40;
+//    Dan 20 x (-.36 - .24) = -12.00.
+//  byte_padded: 2105 beat 1980, D 125, PD .67: +6.60 each way.
+//  one_sided_forfeit: the forfeit counts for neither; Ana (2000) beat Cid
+//    (1800), D 200, PD .76: 20 x .24 = +4.80.
+TEST(Trf, WhatRealWritersWriteIsRead)
+{
+    const std::string titles = "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação"
+                               "\tdesempenho\trating inicial\tobservação\n";
+    const std::pair<const char *, std::string> cases[] = {
+        {"off_list.trf", "1\tAna Murphy\t951\t\t2\t0.5\t\t\t1357\t\trating fora da lista da FIDE\n"
+                         "2\tBia Byrne\t1500\t20\t1\t1\t1513\t+12.80\t2400\t\tjogador com rating\n"
+                         "3\tCid Kelly\t1600\t20\t1\t0\t1587\t-12.80\t700\t\tjogador com rating\n"
+                         "4\tDan Walsh\t4000\t\t2\t1.5\t\t\t1743\t\trating fora da lista da FIDE\n"
+                         "5\tEli Ryan\t1\t\t0\t0\t\t\t\t\trating fora da lista da FIDE\n"},
+        {"in_progress.trf", "1\tAna\t2000\t20\t2\t1\t1992\t-8.00\t1850\t\tjogador com rating\n"
+                            "2\tBia\t1900\t20\t2\t1\t1898\t-2.40\t1850\t\tjogador com rating\n"
+                            "3\tCid\t1800\t20\t2\t2\t1822\t+22.40\t2650\t\tjogador com rating\n"
+                            "4\tDan\t1700\t20\t2\t0\t1688\t-12.00\t1050\t\tjogador com rating\n"
+                            "5\tEva\t1650\t20\t0\t0\t\t\t\t\tjogador com rating\n"},
+        {"byte_padded.trf", "1\tZufiria, Iñaki\t2105\t20\t1\t1\t2112\t+6.60\t2780\t\tjogador com rating\n"
+                            "2\tMüller, Jürgen\t1980\t20\t1\t0\t1973\t-6.60\t1305\t\tjogador com rating\n"},
+        {"one_sided_forfeit.trf", "1\tAna\t2000\t20\t1\t1\t2005\t+4.80\t2600\t\tjogador com rating\n"
+                                  "2\tBia\t1900\t20\t0\t0\t\t\t\t\tjogador com rating\n"
+                                  "3\tCid\t1800\t20\t1\t0\t1795\t-4.80\t1200\t\tjogador com rating\n"},
+    };
+    for (const auto &[file, players] : cases) {
+        const auto r = runProcess(XADRELO_CALC, {"--fide", "--trf", std::string(FIXTURES) + "writers/" + file});
+        EXPECT_EQ(r.exitCode, 0) << file << ": " << r.err;
+        EXPECT_EQ(r.out, titles + players) << file;
+    }
+    // Our method still rates the ratings the file gives: Ana's 951 against
+    // all three opponents.
+    const auto average = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + "writers/off_list.trf"});
+    EXPECT_NE(average.out.find("\n1\tAna Murphy\t951\t3\t1.5\t"), std::string::npos) << average.out;
+}
+
 // The junior's K 40 from a year the file gives in any of its forms, and not
 // from a birth year after the event.
 TEST(Trf, JuniorFromEveryDateForm)

@@ -96,6 +96,8 @@ std::string performanceExpected(const std::vector<std::string_view> &f)
                             xadrelo::ratingDifferenceOf(xadrelo::testing::nearestBySearch(100 * halves, 2 * n)));
     if (rated) {
         note = "jogador com rating";
+    } else if (n == 0) {
+        note = "menos de 5 partidas";
     } else if (halves == 0) {
         note = "zero pontos";
     } else if (n < 5) {
