@@ -1,85 +1,23 @@
 #include "trf/tournament_report.h"
 
+#include "text/encoding.h"
+#include "text/lines.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 
 namespace xadrelo::trf {
+
+using text::ascii;
+using text::utf8Length;
+using text::validUtf8;
 
 namespace {
 
 std::string lineMessage(std::int64_t line, const std::string &message)
 {
     return line > 0 ? "linha " + std::to_string(line) + ": " + message : message;
-}
-
-// The length of the valid UTF-8 sequence at text[i], or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-std::size_t utf8Length(std::string_view text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    if (c < 0x80)
-        return 1;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF; // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0)
-            low = 0xA0;
-        if (c == 0xED)
-            high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0)
-            low = 0x90;
-        if (c == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
-bool validUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8Length(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined map to
-// the C1 controls of the same value, as Windows itself decodes them.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string_view trim(std::string_view text)
@@ -268,11 +206,6 @@ ReadRecord readRecord(const Record &record)
     return {readPlayer(record, rank), record.columns(), std::nullopt};
 }
 
-bool ascii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A record counted in characters, as the format means its columns; a UTF-8
 // record whose fields stand in their columns only when counted in bytes is
 // read in bytes. When neither reads, the fault is told in characters.
@@ -364,45 +297,6 @@ const Player *Event::player(std::int64_t startingRank) const
     const auto found = std::lower_bound(players.begin(), players.end(), startingRank,
                                         [](const Player &p, std::int64_t rank) { return p.startingRank < rank; });
     return found != players.end() && found->startingRank == startingRank ? &*found : nullptr;
-}
-
-namespace {
-
-void appendWindows1252(std::string &out, std::string_view line)
-{
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte <= 0x9F)
-            appendUtf8(out, kWindows1252High[byte - 0x80]);
-        else
-            appendUtf8(out, byte); // the rest of Windows-1252 is Latin-1
-    }
-}
-
-} // namespace
-
-std::string decodeReportText(std::string_view file)
-{
-    if (file.starts_with("\xEF\xBB\xBF"))
-        file.remove_prefix(3);
-    if (validUtf8(file))
-        return std::string(file);
-    // Line by line: a file written in UTF-8 with one name retyped in
-    // Windows-1252 keeps every other line's columns.
-    std::string out;
-    out.reserve(file.size() + file.size() / 8);
-    for (std::size_t start = 0; start < file.size();) {
-        const std::size_t end = std::min(file.find_first_of("\r\n", start), file.size());
-        const std::string_view line = file.substr(start, end - start);
-        if (validUtf8(line))
-            out += line;
-        else
-            appendWindows1252(out, line);
-        if (end < file.size())
-            out += file[end];
-        start = end + 1;
-    }
-    return out;
 }
 
 namespace {
@@ -542,13 +436,12 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
     // A file already in UTF-8 is read where it lies: a second copy of a large
     // event would double what reading it costs. Otherwise each line is
     // decoded on its own as it is read.
-    const std::string_view text = file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : file;
-    const bool allUtf8 = validUtf8(text);
+    const std::string_view bytes = text::withoutByteOrderMark(file);
+    const bool allUtf8 = validUtf8(bytes);
     std::string decoded;
 
     Event event;
     std::map<std::int64_t, Player> players;
-    std::int64_t lineNumber = 0;
     // The last line with anything on it, and whether it is a player record
     // that ends before the longest one: the mark of a file cut off.
     std::int64_t lastLine = 0;
@@ -556,19 +449,15 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
     int longestRecord = 0;
     std::optional<ReportError> byteRecordFault;
     bool characterColumnsSeen = false;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        std::string_view line = text.substr(start, end - start);
+    text::Lines lines(bytes);
+    for (std::string_view line; lines.next(line);) {
+        const std::int64_t lineNumber = lines.number();
         const bool utf8 = allUtf8 || validUtf8(line);
         if (!utf8) {
             decoded.clear();
-            appendWindows1252(decoded, line);
+            text::appendWindows1252(decoded, line);
             line = decoded;
         }
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-            ++start;
-        ++lineNumber;
         if (!trim(line).empty()) {
             lastLine = lineNumber;
             lastIsShortRecord = false;

@@ -87,8 +87,4 @@ struct Event {
 // himself), or with a game its two players recorded differently.
 Event readTournamentReport(std::string_view file, std::size_t maxBytes = kMaxReportBytes);
 
-// The bytes as UTF-8: a byte order mark dropped, each line that is not valid
-// UTF-8 decoded as Windows-1252.
-std::string decodeReportText(std::string_view file);
-
 } // namespace xadrelo::trf

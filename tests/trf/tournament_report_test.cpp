@@ -8,7 +8,6 @@
 
 namespace {
 
-using xadrelo::trf::decodeReportText;
 using xadrelo::trf::Event;
 using xadrelo::trf::readTournamentReport;
 using xadrelo::trf::ReportError;
@@ -100,21 +99,6 @@ TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
         EXPECT_EQ(error.line(), 5);
         EXPECT_EQ(error.message(), "linha 5: o rating (colunas 49 a 52) não é um número: '19x1'");
     }
-}
-
-TEST(TournamentReport, TextIsUtf8WhenValidAndWindows1252Otherwise)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"Jo\xc3\xa3o", "João"},                         // UTF-8 stays
-        {"\xEF\xBB\xBFJo\xc3\xa3o", "João"},             // its byte order mark goes
-        {"Jo\xe3o \x80 \x93x\x94 \x9c", "João € “x” œ"}, // Windows-1252
-        {"\x81\x8d", "\xc2\x81\xc2\x8d"},                // bytes Windows-1252 leaves undefined: the C1 controls
-        {"Jo\xc3\xa3o e Jos\xe9", "JoÃ£o e José"},       // a line not UTF-8 as a whole: every byte is Windows-1252
-        {"\xed\xa0\x80", "í\xc2\xa0€"},                  // an encoded surrogate is not UTF-8
-        {"\xc0\xaf", "À¯"},                              // nor is an overlong form
-    };
-    for (const auto &[file, text] : cases)
-        EXPECT_EQ(decodeReportText(file), text) << file;
 }
 
 TEST(TournamentReport, FileFaults)
@@ -276,7 +260,6 @@ TEST(TournamentReport, EncodingIsDecidedLineByLine)
     EXPECT_EQ(e.players[0].rating, 2000);
     EXPECT_EQ(e.players[1].name, "Jürgen");
     EXPECT_EQ(e.players[1].rating, 1608);
-    EXPECT_EQ(decodeReportText("M\xc3\xbcller\r\nJ\xfcrgen\rX\n"), "Müller\r\nJürgen\rX\n");
 }
 
 } // namespace
