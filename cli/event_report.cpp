@@ -3,31 +3,55 @@
 #include "arith/fide_rating.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
+#include "event/report_table.h"
+
+#include <array>
 
 namespace xadrelo::cli {
 
 namespace {
 
-std::string playerColumns(const trf::Player &player)
+std::string tsvCell(const event::Cell &cell)
 {
-    return std::to_string(player.startingRank) + '\t' + tsvField(player.name) + '\t' +
-           (player.rating ? std::to_string(player.rating) : "") + '\t';
+    switch (cell.kind) {
+    case event::CellKind::Empty:
+        break;
+    case event::CellKind::Whole:
+        return wholeNumberText(cell.number);
+    case event::CellKind::SignedWhole:
+        return (cell.number > 0 ? "+" : "") + wholeNumberText(cell.number);
+    case event::CellKind::Halves:
+        return halfPointsText(cell.number);
+    case event::CellKind::SignedHundredths:
+        return signedHundredthsText(cell.number);
+    case event::CellKind::Text:
+        return tsvField(cell.text);
+    }
+    return {};
 }
 
-std::string optionalNumber(const std::optional<std::int64_t> &value)
+// The titles, then each player's row as made, and what explain adds after
+// it: the report is never held whole.
+template <std::size_t N>
+void tsvReport(const event::EventRatings &ratings, const std::array<event::ReportColumn, N> &columns,
+               const std::function<std::string(std::size_t)> &explanation, const ReportWriter &write)
 {
-    return value ? wholeNumberText(*value) : "";
+    std::string out;
+    for (const event::ReportColumn column : columns)
+        out += std::string(event::titlesOf(column).tsv) + '\t';
+    out.back() = '\n';
+    write(out);
+    const event::ReportTable table(ratings);
+    for (std::size_t row = 0; row < table.rows(); ++row) {
+        out.clear();
+        for (const event::ReportColumn column : columns)
+            out += tsvCell(table.cell(row, column)) + '\t';
+        out.back() = '\n';
+        if (explanation)
+            out += explanation(row);
+        write(out);
+    }
 }
-
-// The columns both reports end with: the performance rating, the first
-// rating and why there is none or why it was cut.
-std::string performanceColumns(const PerformanceFigures &f)
-{
-    return '\t' + optionalNumber(f.performance) + '\t' + optionalNumber(f.firstRating) + '\t' +
-           firstRatingNoteText(f.note) + '\n';
-}
-
-constexpr std::string_view kPerformanceTitles = "\tdesempenho\trating inicial\tobservação\n";
 
 } // namespace
 
@@ -42,57 +66,31 @@ std::string tsvField(std::string_view text)
 
 void ratingReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
 {
-    std::string out = "nº inicial\tnome\trating anterior\tpartidas\tpontos contados\tnovo rating\tvariação";
-    out += kPerformanceTitles;
-    write(out);
-    const trf::Event &event = ratings.event();
-    for (std::size_t i = 0; i < event.players.size(); ++i) {
-        const trf::Player &player = event.players[i];
-        const event::PlayerFigures &p = ratings.figures(i);
-        out = playerColumns(player) + std::to_string(p.games) + '\t' + halfPointsText(p.halves) + '\t';
-        if (!p.average) {
-            out += '\t' + performanceColumns(p.performance);
-        } else {
-            const std::int64_t newRating = p.average->newRatingValue();
-            const std::int64_t change = newRating - player.rating;
-            out += wholeNumberText(newRating) + '\t' + (change > 0 ? "+" : "") + wholeNumberText(change) +
-                   performanceColumns(p.performance);
-            if (explain)
-                out += explainFigures(*p.average) + '\n';
-        }
-        write(out); // each player as made: the report is never held whole
-    }
+    std::function<std::string(std::size_t)> explanation;
+    if (explain)
+        explanation = [&](std::size_t row) {
+            const std::optional<RatingFigures> &figures = ratings.figures(row).average;
+            return figures ? explainFigures(*figures) + '\n' : std::string();
+        };
+    tsvReport(ratings, event::kAverageTsvColumns, explanation, write);
 }
 
 void fideReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
 {
-    std::string out = "nº inicial\tnome\trating anterior\tK\tpartidas\tpontos contados\tnovo rating\tvariação";
-    out += kPerformanceTitles;
-    write(out);
-    const trf::Event &event = ratings.event();
-    for (std::size_t i = 0; i < event.players.size(); ++i) {
-        const trf::Player &player = event.players[i];
-        const event::PlayerFigures &p = ratings.figures(i);
-        // The games and points FIDE's rule counts, which leave out opponents
-        // whose rating no FIDE list holds.
-        out = playerColumns(player) + (p.fideRated ? std::to_string(p.fideK) : "") + '\t' +
-              std::to_string(p.performance.games) + '\t' + halfPointsText(p.performance.halves) + '\t';
-        if (!p.fide) {
-            out += '\t' + performanceColumns(p.performance);
-        } else {
-            out += wholeNumberText(p.fide->newRating) + '\t' + signedHundredthsText(p.fide->change) +
-                   performanceColumns(p.performance);
-            if (explain) {
-                std::string gameLines;
-                std::int64_t number = 0;
-                for (std::size_t round = 0; round < player.rounds.size(); ++round)
-                    if (const std::optional<FideGameFigures> game = ratings.fideGame(i, round))
-                        gameLines += explainFideGame(++number, *game) + '\n';
-                out += explainFideFigures(*p.fide, gameLines) + '\n';
-            }
-        }
-        write(out);
-    }
+    std::function<std::string(std::size_t)> explanation;
+    if (explain)
+        explanation = [&](std::size_t row) {
+            const std::optional<FideFigures> &figures = ratings.figures(row).fide;
+            if (!figures)
+                return std::string();
+            std::string gameLines;
+            std::int64_t number = 0;
+            for (std::size_t round = 0; round < ratings.event().players[row].rounds.size(); ++round)
+                if (const std::optional<FideGameFigures> game = ratings.fideGame(row, round))
+                    gameLines += explainFideGame(++number, *game) + '\n';
+            return explainFideFigures(*figures, gameLines) + '\n';
+        };
+    tsvReport(ratings, event::kFideTsvColumns, explanation, write);
 }
 
 } // namespace xadrelo::cli

@@ -1,0 +1,97 @@
+#include "event/report_table.h"
+
+namespace xadrelo::event {
+
+namespace {
+
+constexpr std::array<ColumnTitles, kReportColumns> kTitles = {{
+    {"Nº", "Nº", "nº inicial", "Número inicial", true},
+    {"Nome", "Nome", "nome", "", false},
+    {"Título", "Título", "título", "", false},
+    {"Fed.", "Fed.", "federação", "Federação", false},
+    {"Rating", "Rating", "rating anterior", "Rating antes do torneio", true},
+    {"Partidas", "Partidas", "partidas", "Partidas jogadas contra adversários com rating", true},
+    {"Pontos", "Pontos", "pontos contados", "Pontos nas partidas contadas", true},
+    {"Desempenho", "Desempenho", "desempenho", "Rating de desempenho: média dos adversários + dp(p)", true},
+    {"Novo rating\nadv. médio", "Novo rating (adv. médio)", "novo rating",
+     "Novo rating pelo método do adversário médio", true},
+    {"Variação\nadv. médio", "Variação (adv. médio)", "variação", "Variação pelo método do adversário médio", true},
+    {"K\nFIDE", "K (FIDE)", "K", "K da regra atual da FIDE; F2 ou duplo clique para mudar", true},
+    {"Partidas\nFIDE", "Partidas (FIDE)", "partidas", "Partidas que a regra da FIDE conta", true},
+    {"Pontos\nFIDE", "Pontos (FIDE)", "pontos contados", "Pontos nas partidas que a regra da FIDE conta", true},
+    {"Variação\nFIDE", "Variação (FIDE)", "variação", "Variação pela regra atual da FIDE, partida a partida", true},
+    {"Novo rating\nFIDE", "Novo rating (FIDE)", "novo rating", "Novo rating pela regra atual da FIDE", true},
+    {"Rating\ninicial", "Rating inicial", "rating inicial", "Rating inicial estimado para jogador sem rating", true},
+    {"Observação", "Observação", "observação", "", false},
+}};
+
+Cell whole(std::int64_t value)
+{
+    return {CellKind::Whole, value, {}};
+}
+
+Cell whole(const std::optional<std::int64_t> &value)
+{
+    return value ? whole(*value) : Cell{};
+}
+
+Cell text(std::string_view value)
+{
+    return value.empty() ? Cell{} : Cell{CellKind::Text, 0, value};
+}
+
+} // namespace
+
+const ColumnTitles &titlesOf(ReportColumn column)
+{
+    return kTitles[static_cast<std::size_t>(column)];
+}
+
+Cell ReportTable::cell(std::size_t row, ReportColumn column) const
+{
+    const trf::Player &player = ratings_->event().players[row];
+    const PlayerFigures &p = ratings_->figures(row);
+    switch (column) {
+    case ReportColumn::Number:
+        return whole(player.startingRank);
+    case ReportColumn::Name:
+        return text(player.name);
+    case ReportColumn::Title:
+        return text(player.title);
+    case ReportColumn::Federation:
+        return text(player.federation);
+    case ReportColumn::Rating:
+        return player.rating != 0 ? whole(player.rating) : Cell{};
+    case ReportColumn::Games:
+        return whole(p.games);
+    case ReportColumn::Points:
+        return {CellKind::Halves, p.halves, {}};
+    case ReportColumn::Performance:
+        return whole(p.performance.performance);
+    case ReportColumn::NewRating:
+        return p.average ? whole(p.average->newRatingValue()) : Cell{};
+    case ReportColumn::Change:
+        // The change is the new rating less the old: both whole numbers.
+        return p.average ? Cell{CellKind::SignedWhole, p.average->newRatingValue() - player.rating, {}} : Cell{};
+    case ReportColumn::FideK:
+        // A player FIDE's rule does not rate has no K.
+        return p.fideRated ? whole(p.fideK) : Cell{};
+    case ReportColumn::FideGames:
+        return whole(p.performance.games);
+    case ReportColumn::FidePoints:
+        return {CellKind::Halves, p.performance.halves, {}};
+    case ReportColumn::FideChange:
+        return p.fide ? Cell{CellKind::SignedHundredths, p.fide->change, {}} : Cell{};
+    case ReportColumn::FideNewRating:
+        return p.fide ? whole(p.fide->newRating) : Cell{};
+    case ReportColumn::FirstRating:
+        return whole(p.performance.firstRating);
+    case ReportColumn::Note:
+        return text(firstRatingNoteText(p.performance.note));
+    case ReportColumn::Count:
+        break;
+    }
+    return {};
+}
+
+} // namespace xadrelo::event

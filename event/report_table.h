@@ -1,0 +1,97 @@
+#pragma once
+
+// The report of an event: one row per player in starting-rank order, and
+// every column any view of it shows, with its titles and its values. The
+// window's table, xadrelo-calc's TSV, the CSV, the spreadsheet and the PDF
+// are views of it: each picks its columns and formats the values its own way
+// (a decimal comma on screen, a point in files), so a column is written once.
+// Values are asked for a cell at a time, never held: an event of thousands of
+// players would otherwise keep a second copy of its figures.
+
+#include "event/event_ratings.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace xadrelo::event {
+
+enum class ReportColumn {
+    Number,
+    Name,
+    Title,
+    Federation,
+    Rating,
+    Games,  // counted by our method
+    Points, // their points
+    Performance,
+    NewRating, // our method
+    Change,
+    FideK, // FIDE's current rule
+    FideGames,
+    FidePoints,
+    FideChange,
+    FideNewRating,
+    FirstRating,
+    Note, // why there is no first rating, or why it was cut
+    Count,
+};
+
+inline constexpr std::size_t kReportColumns = static_cast<std::size_t>(ReportColumn::Count);
+
+// What a cell holds; each view formats it.
+enum class CellKind {
+    Empty,
+    Whole,            // 2403
+    SignedWhole,      // +2, -4, 0
+    Halves,           // points in halves: 3 is 1.5
+    SignedHundredths, // +12.80 as 1280
+    Text,             // UTF-8
+};
+
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    std::int64_t number = 0;
+    std::string_view text; // for Text: lives as long as the event
+
+    friend bool operator==(const Cell &, const Cell &) = default;
+};
+
+struct ColumnTitles {
+    std::string_view screen;  // in the window, on two lines where the rule must be told apart
+    std::string_view file;    // in the CSV, the spreadsheet and the PDF, on one line
+    std::string_view tsv;     // in xadrelo-calc's reports
+    std::string_view tooltip; // what the column holds, for the window
+    bool numeric;
+};
+
+const ColumnTitles &titlesOf(ReportColumn column);
+
+class ReportTable {
+public:
+    // ratings must outlive the table; the table follows its K changes.
+    explicit ReportTable(const EventRatings &ratings) : ratings_(&ratings) {}
+
+    const EventRatings &ratings() const { return *ratings_; }
+    std::size_t rows() const { return ratings_->players().size(); }
+    Cell cell(std::size_t row, ReportColumn column) const;
+
+private:
+    const EventRatings *ratings_;
+};
+
+// xadrelo-calc's reports: our method's, and FIDE's rule's.
+inline constexpr std::array kAverageTsvColumns = {
+    ReportColumn::Number,      ReportColumn::Name,      ReportColumn::Rating, ReportColumn::Games,
+    ReportColumn::Points,      ReportColumn::NewRating, ReportColumn::Change, ReportColumn::Performance,
+    ReportColumn::FirstRating, ReportColumn::Note,
+};
+inline constexpr std::array kFideTsvColumns = {
+    ReportColumn::Number,      ReportColumn::Name,        ReportColumn::Rating,        ReportColumn::FideK,
+    ReportColumn::FideGames,   ReportColumn::FidePoints,  ReportColumn::FideNewRating, ReportColumn::FideChange,
+    ReportColumn::Performance, ReportColumn::FirstRating, ReportColumn::Note,
+};
+
+} // namespace xadrelo::event
