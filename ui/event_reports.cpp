@@ -20,21 +20,20 @@
 
 namespace {
 
-// The columns of a file: the table's, then the first rating's note.
-constexpr int kFileColumns = kEventColumns + 1;
+using xadrelo::event::CellKind;
+using xadrelo::event::ReportColumn;
 
-QString fileTitle(int column)
+// The columns of a file: the window's, then the first rating's note.
+const std::vector<ReportColumn> &fileColumns()
 {
-    return column < kEventColumns ? EventTableModel::columnTitle(static_cast<EventColumn>(column))
-                                  : QStringLiteral("Observação");
-}
-
-QString fileCell(const EventTableModel &model, int row, int column)
-{
-    if (column < kEventColumns)
-        return model.cellText(row, static_cast<EventColumn>(column), QLatin1Char('.'));
-    const auto &figures = model.ratings().figures(static_cast<std::size_t>(row));
-    return QString::fromUtf8(xadrelo::firstRatingNoteText(figures.performance.note));
+    static const std::vector<ReportColumn> columns = [] {
+        std::vector<ReportColumn> c;
+        for (int column = 0; column < kEventColumns; ++column)
+            c.push_back(EventTableModel::reportColumn(static_cast<EventColumn>(column)));
+        c.push_back(ReportColumn::Note);
+        return c;
+    }();
+    return columns;
 }
 
 QString csvField(const QString &text)
@@ -65,42 +64,50 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     lxw_format *points = workbook_add_format(workbook);
     format_set_num_format(points, "0.0");
 
-    std::vector<std::size_t> widths(kFileColumns);
-    const auto fit = [&](int column, const QString &text) {
-        widths[static_cast<std::size_t>(column)] =
-            std::max(widths[static_cast<std::size_t>(column)], static_cast<std::size_t>(text.size()));
+    const std::vector<ReportColumn> &columns = fileColumns();
+    std::vector<std::size_t> widths(columns.size());
+    const auto fit = [&](std::size_t column, const QString &text) {
+        widths[column] = std::max(widths[column], static_cast<std::size_t>(text.size()));
     };
-    for (int column = 0; column < kFileColumns; ++column) {
-        const QString title = fileTitle(column);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const QString title = EventTableModel::columnTitle(columns[column]);
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), utf8(title).c_str(), bold);
         fit(column, title);
     }
+    const xadrelo::event::ReportTable &table = model.table();
     for (int row = 0; row < model.rowCount(); ++row) {
         const auto r = static_cast<lxw_row_t>(row + 1);
-        for (int column = 0; column < kFileColumns; ++column) {
+        for (std::size_t column = 0; column < columns.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
-            const QString text = fileCell(model, row, column);
+            const QString text = model.cellText(row, columns[column], QLatin1Char('.'));
             if (text.isEmpty())
                 continue;
             fit(column, text);
-            const auto kind = static_cast<EventColumn>(column);
-            if (column < kEventColumns && EventTableModel::numeric(kind)) {
-                const std::int64_t value = *model.cellNumber(row, kind);
-                // Halves and hundredths become the decimals they stand for.
-                if (kind == EventColumn::Points)
-                    worksheet_write_number(sheet, r, c, static_cast<double>(value) / 2, points);
-                else if (kind == EventColumn::FideChange)
-                    worksheet_write_number(sheet, r, c, static_cast<double>(value) / 100, hundredths);
-                else
-                    worksheet_write_number(sheet, r, c, static_cast<double>(value), nullptr);
-            } else {
+            const xadrelo::event::Cell cell = table.cell(static_cast<std::size_t>(row), columns[column]);
+            const auto value = static_cast<double>(cell.number);
+            // Numbers stay numbers; halves and hundredths become the
+            // decimals they stand for.
+            switch (cell.kind) {
+            case CellKind::Halves:
+                worksheet_write_number(sheet, r, c, value / 2, points);
+                break;
+            case CellKind::SignedHundredths:
+                worksheet_write_number(sheet, r, c, value / 100, hundredths);
+                break;
+            case CellKind::Whole:
+            case CellKind::SignedWhole:
+                worksheet_write_number(sheet, r, c, value, nullptr);
+                break;
+            case CellKind::Text:
+            case CellKind::Empty:
                 worksheet_write_string(sheet, r, c, utf8(text).c_str(), nullptr);
+                break;
             }
         }
     }
-    for (int column = 0; column < kFileColumns; ++column)
+    for (std::size_t column = 0; column < columns.size(); ++column)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                             static_cast<double>(widths[static_cast<std::size_t>(column)]) + 2, nullptr);
+                             static_cast<double>(widths[column]) + 2, nullptr);
     worksheet_freeze_panes(sheet, 1, 0);
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
@@ -151,16 +158,18 @@ QByteArray csvReport(const EventTableModel &model)
 {
     QString out;
     const auto line = [&](auto cell) {
-        for (int column = 0; column < kFileColumns; ++column) {
-            if (column > 0)
+        bool first = true;
+        for (const ReportColumn column : fileColumns()) {
+            if (!first)
                 out += QLatin1Char(',');
+            first = false;
             out += csvField(cell(column));
         }
         out += QLatin1String("\r\n");
     };
-    line([](int column) { return fileTitle(column); });
+    line([](ReportColumn column) { return EventTableModel::columnTitle(column); });
     for (int row = 0; row < model.rowCount(); ++row)
-        line([&](int column) { return fileCell(model, row, column); });
+        line([&](ReportColumn column) { return model.cellText(row, column, QLatin1Char('.')); });
     return out.toUtf8();
 }
 
@@ -194,12 +203,16 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     const qreal pad = line / 3;
     const qreal row = line + 2 * pad;
 
+    const std::vector<ReportColumn> &columns = fileColumns();
+    const int columnCount = static_cast<int>(columns.size());
+    const auto column = [&](int c) { return columns[static_cast<std::size_t>(c)]; };
     QStringList titles;
     int titleLines = 1;
-    std::vector<qreal> widths(kFileColumns);
-    for (int c = 0; c < kFileColumns; ++c) {
+    std::vector<qreal> widths(columns.size());
+    for (int c = 0; c < columnCount; ++c) {
         // The titles as on screen, the rule on a line of its own.
-        titles << (c < kEventColumns ? model.headerData(c, Qt::Horizontal).toString() : fileTitle(c));
+        titles << QString::fromUtf8(xadrelo::event::titlesOf(column(c)).screen.data(),
+                                    static_cast<qsizetype>(xadrelo::event::titlesOf(column(c)).screen.size()));
         titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
         for (const QString &part : titles.back().split(QLatin1Char('\n')))
             widths[static_cast<std::size_t>(c)] =
@@ -210,18 +223,16 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     // it up first (and is cut short with an ellipsis) on a narrow page.
     const int sample = std::min(model.rowCount(), 500);
     for (int r = 0; r < sample; ++r)
-        for (int c = 0; c < kFileColumns; ++c) {
-            const QString text = c < kEventColumns ? model.cellText(r, static_cast<EventColumn>(c), QLatin1Char(','))
-                                                   : fileCell(model, r, c);
+        for (int c = 0; c < columnCount; ++c)
             widths[static_cast<std::size_t>(c)] =
-                std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(text));
-        }
+                std::max(widths[static_cast<std::size_t>(c)],
+                         metrics.horizontalAdvance(model.cellText(r, column(c), QLatin1Char(','))));
     qreal total = 0;
     for (qreal &w : widths)
         total += (w += 2 * pad);
     constexpr std::size_t kName = static_cast<std::size_t>(EventColumn::Name);
     widths[kName] = std::max(widths[kName] + width - total, 4 * line);
-    std::vector<qreal> left(kFileColumns + 1);
+    std::vector<qreal> left(columns.size() + 1);
     for (std::size_t c = 0; c < widths.size(); ++c)
         left[c + 1] = left[c] + widths[c];
     const qreal headerRow = titleLines * boldMetrics.height() + 2 * pad;
@@ -258,20 +269,18 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
         painter.drawRect(QRectF(0, y, width, headerRow));
         painter.setPen(Qt::black);
         painter.setFont(bold);
-        for (int c = 0; c < kFileColumns; ++c)
+        for (int c = 0; c < columnCount; ++c)
             painter.drawText(cellRect(c, y + pad, headerRow - 2 * pad), Qt::AlignLeft | Qt::AlignBottom, titles[c]);
         y += headerRow;
         painter.setFont(body);
         const int last = std::min(rows, next + (page == 0 ? firstRows : otherRows));
         for (; next < last; ++next, y += row) {
-            for (int c = 0; c < kFileColumns; ++c) {
-                const QString text = c < kEventColumns
-                                         ? model.cellText(next, static_cast<EventColumn>(c), QLatin1Char(','))
-                                         : fileCell(model, next, c);
+            for (int c = 0; c < columnCount; ++c) {
+                const QString text = model.cellText(next, column(c), QLatin1Char(','));
                 if (text.isEmpty())
                     continue;
                 const QRectF cell = cellRect(c, y + pad, line);
-                const bool number = c < kEventColumns && EventTableModel::numeric(static_cast<EventColumn>(c));
+                const bool number = EventTableModel::numeric(column(c));
                 painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                                  metrics.elidedText(text, Qt::ElideRight, cell.width()));
             }

@@ -5,14 +5,13 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <array>
+
+using xadrelo::event::CellKind;
 using xadrelo::event::PlayerFigures;
+using xadrelo::event::ReportColumn;
 
 namespace {
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A figure as the library writes it, with the decimal separator asked for.
 QString withDecimalPoint(const std::string &text, QChar decimalPoint)
@@ -23,44 +22,25 @@ QString withDecimalPoint(const std::string &text, QChar decimalPoint)
     return s;
 }
 
-QString number(const std::optional<std::int64_t> &value)
-{
-    return value ? QString::number(*value) : QString();
-}
-
 QString signedNumber(std::int64_t value)
 {
     return value > 0 ? QLatin1Char('+') + QString::number(value) : QString::number(value);
 }
 
-struct ColumnInfo {
-    const char16_t *title;   // on screen, on two lines where the rule must be told apart
-    const char16_t *oneLine; // in files
-    const char16_t *tooltip;
-    bool numeric;
-};
-
-constexpr ColumnInfo kColumns[kEventColumns] = {
-    {u"Nº", u"Nº", u"Número inicial", true},
-    {u"Nome", u"Nome", u"", false},
-    {u"Título", u"Título", u"", false},
-    {u"Fed.", u"Fed.", u"Federação", false},
-    {u"Rating", u"Rating", u"Rating antes do torneio", true},
-    {u"Partidas", u"Partidas", u"Partidas jogadas contra adversários com rating", true},
-    {u"Pontos", u"Pontos", u"Pontos nas partidas contadas", true},
-    {u"Desempenho", u"Desempenho", u"Rating de desempenho: média dos adversários + dp(p)", true},
-    {u"Novo rating\nadv. médio", u"Novo rating (adv. médio)", u"Novo rating pelo método do adversário médio", true},
-    {u"Variação\nadv. médio", u"Variação (adv. médio)", u"Variação pelo método do adversário médio", true},
-    {u"K\nFIDE", u"K (FIDE)", u"K da regra atual da FIDE; F2 ou duplo clique para mudar", true},
-    {u"Variação\nFIDE", u"Variação (FIDE)", u"Variação pela regra atual da FIDE, partida a partida", true},
-    {u"Novo rating\nFIDE", u"Novo rating (FIDE)", u"Novo rating pela regra atual da FIDE", true},
-    {u"Rating\ninicial", u"Rating inicial", u"Rating inicial estimado para jogador sem rating", true},
-};
-
-const ColumnInfo &info(EventColumn column)
+QString fromUtf8(std::string_view text)
 {
-    return kColumns[static_cast<int>(column)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The window's columns, in their order on screen: the report's, less the
+// FIDE rule's own counts (the same as ours on every list rating) and the
+// note (the first rating's tooltip).
+constexpr std::array<ReportColumn, kEventColumns> kWindowColumns = {
+    ReportColumn::Number,        ReportColumn::Name,        ReportColumn::Title,  ReportColumn::Federation,
+    ReportColumn::Rating,        ReportColumn::Games,       ReportColumn::Points, ReportColumn::Performance,
+    ReportColumn::NewRating,     ReportColumn::Change,      ReportColumn::FideK,  ReportColumn::FideChange,
+    ReportColumn::FideNewRating, ReportColumn::FirstRating,
+};
 
 QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
 {
@@ -81,7 +61,7 @@ QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
 } // namespace
 
 EventTableModel::EventTableModel(xadrelo::event::EventRatings &ratings, QObject *parent)
-    : QAbstractTableModel(parent), ratings_(&ratings)
+    : QAbstractTableModel(parent), ratings_(&ratings), table_(ratings)
 {
     QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -107,73 +87,58 @@ int EventTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kEventColumns;
 }
 
-QString EventTableModel::columnTitle(EventColumn column)
+ReportColumn EventTableModel::reportColumn(EventColumn column)
 {
-    return QString::fromUtf16(info(column).oneLine);
+    return kWindowColumns[static_cast<std::size_t>(column)];
 }
 
-bool EventTableModel::numeric(EventColumn column)
+QString EventTableModel::columnTitle(ReportColumn column)
 {
-    return info(column).numeric;
+    return fromUtf8(xadrelo::event::titlesOf(column).file);
 }
 
-std::optional<std::int64_t> EventTableModel::cellNumber(int row, EventColumn column) const
+bool EventTableModel::numeric(ReportColumn column)
+{
+    return xadrelo::event::titlesOf(column).numeric;
+}
+
+std::optional<std::int64_t> EventTableModel::cellNumber(int row, ReportColumn column) const
+{
+    const xadrelo::event::Cell cell = table_.cell(static_cast<std::size_t>(row), column);
+    if (cell.kind == CellKind::Empty || cell.kind == CellKind::Text)
+        return std::nullopt;
+    return cell.number; // points in halves, changes in hundredths: the order is the same
+}
+
+QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoint) const
 {
     const auto r = static_cast<std::size_t>(row);
-    const xadrelo::trf::Player &player = ratings_->event().players[r];
-    const PlayerFigures &p = ratings_->figures(r);
-    switch (column) {
-    case EventColumn::Number:
-        return player.startingRank;
-    case EventColumn::Rating:
-        return player.rating != 0 ? std::optional<std::int64_t>(player.rating) : std::nullopt;
-    case EventColumn::Games:
-        return p.games;
-    case EventColumn::Points:
-        return p.halves; // in halves: the order is the same
-    case EventColumn::Performance:
-        return p.performance.performance;
-    case EventColumn::NewRating:
-        return p.average ? std::optional(p.average->newRatingValue()) : std::nullopt;
-    case EventColumn::Change:
-        return p.average ? std::optional(p.average->newRatingValue() - player.rating) : std::nullopt;
-    case EventColumn::FideK:
-        return p.fideRated ? std::optional<std::int64_t>(p.fideK) : std::nullopt;
-    case EventColumn::FideChange:
-        return p.fide ? std::optional(p.fide->change) : std::nullopt;
-    case EventColumn::FideNewRating:
-        return p.fide ? std::optional(p.fide->newRating) : std::nullopt;
-    case EventColumn::FirstRating:
-        return p.performance.firstRating;
-    case EventColumn::Name:
-    case EventColumn::Title:
-    case EventColumn::Federation:
-    case EventColumn::Count:
+    switch (column) { // the texts the model keeps for sorting and filtering
+    case ReportColumn::Name:
+        return names_[r];
+    case ReportColumn::Title:
+        return titles_[r];
+    case ReportColumn::Federation:
+        return federations_[r];
+    default:
         break;
     }
-    return std::nullopt;
-}
-
-QString EventTableModel::cellText(int row, EventColumn column, QChar decimalPoint) const
-{
-    const auto r = static_cast<std::size_t>(row);
-    const PlayerFigures &p = ratings_->figures(r);
-    switch (column) {
-    case EventColumn::Name:
-        return names_[r];
-    case EventColumn::Title:
-        return titles_[r];
-    case EventColumn::Federation:
-        return federations_[r];
-    case EventColumn::Points:
-        return withDecimalPoint(xadrelo::halfPointsText(p.halves), decimalPoint);
-    case EventColumn::Change:
-        return p.average ? signedNumber(*cellNumber(row, column)) : QString();
-    case EventColumn::FideChange:
-        return p.fide ? withDecimalPoint(xadrelo::signedHundredthsText(p.fide->change), decimalPoint) : QString();
-    default:
-        return number(cellNumber(row, column));
+    const xadrelo::event::Cell cell = table_.cell(r, column);
+    switch (cell.kind) {
+    case CellKind::Empty:
+        break;
+    case CellKind::Whole:
+        return QString::number(cell.number);
+    case CellKind::SignedWhole:
+        return signedNumber(cell.number);
+    case CellKind::Halves:
+        return withDecimalPoint(xadrelo::halfPointsText(cell.number), decimalPoint);
+    case CellKind::SignedHundredths:
+        return withDecimalPoint(xadrelo::signedHundredthsText(cell.number), decimalPoint);
+    case CellKind::Text:
+        return fromUtf8(cell.text);
     }
+    return {};
 }
 
 const QCollatorSortKey &EventTableModel::textKey(int row, EventColumn column) const
@@ -249,11 +214,11 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= kEventColumns)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnInfo &c = kColumns[section];
+    const xadrelo::event::ColumnTitles &c = xadrelo::event::titlesOf(kWindowColumns[static_cast<std::size_t>(section)]);
     if (role == Qt::DisplayRole)
-        return QString::fromUtf16(c.title);
-    if (role == Qt::ToolTipRole && c.tooltip[0] != 0)
-        return QString::fromUtf16(c.tooltip);
+        return fromUtf8(c.screen);
+    if (role == Qt::ToolTipRole && !c.tooltip.empty())
+        return fromUtf8(c.tooltip);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/event_ratings.h"
+#include "event/report_table.h"
 
 #include <QAbstractTableModel>
 #include <QCollatorSortKey>
@@ -10,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-// The columns of the event table, in their order on screen and in every
-// report.
+// The columns of the event table, in their order on screen: a view of the
+// event's report table.
 enum class EventColumn {
     Number,
     Name,
@@ -59,17 +60,30 @@ public:
     void setEveryoneK(std::optional<std::int32_t> k);
 
     const xadrelo::event::EventRatings &ratings() const { return *ratings_; }
+    const xadrelo::event::ReportTable &table() const { return table_; }
 
     // The cell's text with the decimal separator given: ',' on screen, '.'
     // in a file other programs read. Empty for an empty cell.
-    QString cellText(int row, EventColumn column, QChar decimalPoint) const;
+    QString cellText(int row, xadrelo::event::ReportColumn column, QChar decimalPoint) const;
+    QString cellText(int row, EventColumn column, QChar decimalPoint) const
+    {
+        return cellText(row, reportColumn(column), decimalPoint);
+    }
     // The cell as a number, when it is one (not for names, titles,
-    // federations).
-    std::optional<std::int64_t> cellNumber(int row, EventColumn column) const;
+    // federations): points in halves, FIDE's changes in hundredths.
+    std::optional<std::int64_t> cellNumber(int row, xadrelo::event::ReportColumn column) const;
+    std::optional<std::int64_t> cellNumber(int row, EventColumn column) const
+    {
+        return cellNumber(row, reportColumn(column));
+    }
     // The column's title, on one line.
-    static QString columnTitle(EventColumn column);
+    static QString columnTitle(xadrelo::event::ReportColumn column);
+    static QString columnTitle(EventColumn column) { return columnTitle(reportColumn(column)); }
     // Whether the column holds numbers.
-    static bool numeric(EventColumn column);
+    static bool numeric(xadrelo::event::ReportColumn column);
+    static bool numeric(EventColumn column) { return numeric(reportColumn(column)); }
+    // The report's column shown in a column of the window.
+    static xadrelo::event::ReportColumn reportColumn(EventColumn column);
 
     // For sorting and filtering without a QVariant per comparison.
     const QCollatorSortKey &textKey(int row, EventColumn column) const;
@@ -84,6 +98,7 @@ private:
     void announceFideChanged(int first, int last);
 
     xadrelo::event::EventRatings *ratings_;
+    xadrelo::event::ReportTable table_;
     std::vector<QString> names_, titles_, federations_, folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
 };
