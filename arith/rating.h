@@ -73,13 +73,16 @@ constexpr std::string_view resultTextOfHalves(int halves)
 // opponent rated opponentRating.
 SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating);
 
+// The development coefficients of the rating bands, for KFactor; at
+// namespace scope, so that a call does not build the table afresh.
+inline constexpr std::int32_t kKFactors[] = {45, 30, 15, 10};
+
 // The development coefficient of the player's rating band.
 // 45 up to 1900, 30 up to 2200, 15 up to 2350, 10 above; looked up rather
 // than branched to, since a batch meets its players' ratings in no order.
 constexpr std::int32_t KFactor(std::int32_t playerRating)
 {
-    constexpr std::int32_t k[] = {45, 30, 15, 10};
-    return k[(playerRating > 1900) + (playerRating > 2200) + (playerRating > 2350)];
+    return kKFactors[(playerRating > 1900) + (playerRating > 2200) + (playerRating > 2350)];
 }
 
 // Converts a whole-number text: leading spaces, then an optional sign and

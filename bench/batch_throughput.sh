@@ -2,14 +2,18 @@
 # Throughput of xadrelo-calc --batch against a parse-only floor (batch_floor.cpp,
 # built here: the same chunks, every field converted or classified, no rating
 # calculated), with `wc -l` beside it for reference. CPU time (user + system),
-# runs alternating between the programs, median of five.
+# runs alternating between the programs, median of seven; the ratio is the
+# median of the seven runs' ratios, each of two runs side by side. Below some
+# 8 million one-game lines a run is too short for the CPU-time clock on a
+# shared machine (on 1 million the ratio swings from 1.3 to 2.5), hence the
+# defaults.
 # Last, --performance --batch against plain --batch on the same lines (their
 # results those both read alike).
 #   bench/batch_throughput.sh [path/to/xadrelo-calc] [one-game lines] [25-game lines]
 set -euo pipefail
 calc=${1:-build/cli/xadrelo-calc}
-lines1=${2:-4000000}
-lines25=${3:-400000}
+lines1=${2:-8000000}
+lines25=${3:-800000}
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -38,21 +42,25 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 compare() { # file games label
     input=$1
-    local games=$2 label=$3 c= f= w=
-    for _ in 1 2 3 4 5; do
-        c+="$(cpu "$calc" --batch)"$'\n'
-        f+="$(cpu "$dir/floor")"$'\n'
+    local games=$2 label=$3 c= f= w= r= cs fs
+    for _ in 1 2 3 4 5 6 7; do
+        cs=$(cpu "$calc" --batch)
+        fs=$(cpu "$dir/floor")
+        c+="$cs"$'\n'
+        f+="$fs"$'\n'
+        r+="$(awk -v c="$cs" -v f="$fs" 'BEGIN { print c / f }')"$'\n'
         w+="$(cpu wc -l)"$'\n'
     done
     c=$(printf '%s' "$c" | median)
     f=$(printf '%s' "$f" | median)
     w=$(printf '%s' "$w" | median)
-    awk -v g="$games" -v c="$c" -v f="$f" -v w="$w" -v label="$label" -v mb="$(stat -c %s "$input")" 'BEGIN {
+    r=$(printf '%s' "$r" | median)
+    awk -v g="$games" -v c="$c" -v f="$f" -v w="$w" -v r="$r" -v label="$label" -v mb="$(stat -c %s "$input")" 'BEGIN {
         printf "%s: %d games, %.0f MB\n", label, g, mb / 1e6
         printf "  xadrelo-calc --batch %.3f s  %6.1f million games/s\n", c, g / c / 1e6
         printf "  parse-only floor     %.3f s  %6.1f million games/s\n", f, g / f / 1e6
         printf "  wc -l                %.3f s\n", w
-        printf "  ratio xadrelo-calc / floor: %.2f\n", c / f
+        printf "  ratio xadrelo-calc / floor: %.2f\n", r
     }'
 }
 

@@ -6,6 +6,7 @@
 #include "cli/failure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -436,13 +437,53 @@ namespace {
     return tryParseWholeNumber(std::string_view(start, static_cast<std::size_t>(p - start)));
 }
 
-// A result field's half points, leaving p as ratingField does.
+// A result field's half points, leaving p as ratingField does. The texts a
+// batch is made of are told apart where they stand, ended by a TAB or the
+// line's end; any other is classified whole.
 [[gnu::always_inline]] inline int resultField(const char *&p, const char *end)
 {
+    static constexpr char kDraw[] = "1/2 - 1/2";
+    constexpr std::ptrdiff_t kDrawSize = sizeof kDraw - 1;
     const char *const start = p;
+    if (p == end || *p == '\t')
+        return 2; // empty: a win
+    if (p + 1 == end || p[1] == '\t') {
+        ++p;
+        return *start == '0' ? 0 : 2;
+    }
+    if (end - p >= kDrawSize && std::memcmp(p, kDraw, kDrawSize) == 0 &&
+        (end - p == kDrawSize || p[kDrawSize] == '\t')) {
+        p += kDrawSize;
+        return 1;
+    }
     while (p != end && *p != '\t')
         ++p;
     return resultHalfPointsOf(std::string_view(start, static_cast<std::size_t>(p - start)));
+}
+
+// A rating of four plain digits and the TAB after it, as nearly every rating
+// field of a batch is: true with its value, p left at the TAB; false, p
+// unmoved, for any other field, which ratingField reads. Four digits need no
+// range check and no search for the field's end, and are read as one word.
+[[gnu::always_inline]] inline bool fourDigitRating(const char *&p, const char *end, std::int32_t &value)
+{
+    if (end - p < 5 || p[4] != '\t')
+        return false;
+    std::uint32_t x;
+    std::memcpy(&x, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap32(x); // the first byte lowest, as below
+    // A digit's high nibble is 3, and adding 6 leaves it 3. A carry out of a
+    // byte comes only from a byte at least 0xFA, itself no digit, and reaches
+    // only the bytes after it: the lowest byte that is no digit always fails.
+    if ((x & 0xF0F0F0F0u) != 0x30303030u || ((x + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u)
+        return false;
+    x -= 0x30303030u;                          // bytes d0 d1 d2 d3, d0 lowest
+    x = ((x * 10) + (x >> 8)) & 0x00FF00FFu;   // d0d1 and d2d3, each below 100: no carries
+    x = ((x * 100) + (x >> 16)) & 0x0000FFFFu; // d0d1 * 100 + d2d3
+    value = static_cast<std::int32_t>(x);
+    p += 4;
+    return true;
 }
 
 // The answers waiting to be handed on, in one block of memory that the
@@ -487,18 +528,14 @@ private:
     std::size_t used_ = 0;
 };
 
-// The digits of a whole number, written at w, at most 20 bytes; returns
-// their end.
-char *writeWholeNumber(char *w, std::int64_t value)
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// writeWholeNumber for any value; out of line, since ratings of four digits
+// (nearly all) never come here.
+[[gnu::noinline]] char *writeAnyWholeNumber(char *w, std::int64_t value)
 {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    if (value >= 1000 && value <= 9999) { // most ratings: two pairs, no loop
-        std::memcpy(w, kPairs + 2 * (value / 100), 2);
-        std::memcpy(w + 2, kPairs + 2 * (value % 100), 2);
-        return w + 4;
-    }
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (value < 0)
         *w++ = '-';
@@ -509,20 +546,32 @@ char *writeWholeNumber(char *w, std::int64_t value)
     char *const end = p;
     while (magnitude >= 100) {
         p -= 2;
-        std::memcpy(p, kPairs + 2 * (magnitude % 100), 2);
+        std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
         magnitude /= 100;
     }
     if (magnitude >= 10) {
         p -= 2;
-        std::memcpy(p, kPairs + 2 * magnitude, 2);
+        std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
     return end;
 }
 
+// The digits of a whole number, written at w, at most 20 bytes; returns
+// their end.
+[[gnu::always_inline]] inline char *writeWholeNumber(char *w, std::int64_t value)
+{
+    if (value >= 1000 && value <= 9999) { // most ratings: two pairs, no loop
+        std::memcpy(w, kDigitPairs + 2 * (value / 100), 2);
+        std::memcpy(w + 2, kDigitPairs + 2 * (value % 100), 2);
+        return w + 4;
+    }
+    return writeAnyWholeNumber(w, value);
+}
+
 // The same and a newline, at most 21 bytes.
-char *writeWholeNumberLine(char *w, std::int64_t value)
+[[gnu::always_inline]] inline char *writeWholeNumberLine(char *w, std::int64_t value)
 {
     char *const end = writeWholeNumber(w, value);
     *end = '\n';
@@ -539,11 +588,38 @@ void putLineError(const std::string &error, AnswerBlock &out, std::string &messa
     out.put(message);
 }
 
+// answerBatchLine by our method without explain for the common line, every
+// rating four plain digits and a game at least: its answer written and true;
+// false, nothing written, for any other line. Nothing in such a line can be
+// an error, so that no error is looked for, no TAB counted, and the line's
+// end found by the fields themselves.
+[[gnu::always_inline]] inline bool answerPlainAverageLine(std::string_view line, AnswerBlock &out)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    std::int32_t rating;
+    if (!fourDigitRating(p, end, rating))
+        return false;
+    FastRatingCalculation calculation(rating);
+    do {
+        ++p; // the TAB before a game's rating
+        if (!fourDigitRating(p, end, rating))
+            return false;
+        ++p; // the TAB before its result, which fourDigitRating saw
+        calculation.addGame(rating, resultField(p, end));
+    } while (p != end);
+    out.commit(writeWholeNumberLine(out.room(21), calculation.newRatingValue()));
+    return true;
+}
+
 // answerBatchLine by our method without explain, in one pass over the line:
 // the fields are converted as their ends are found, and the first error in
 // field order is kept while the TABs are still counted, since an odd count
-// outranks every other error.
-void answerAverageInOnePass(std::string_view line, AnswerBlock &out, std::string &message)
+// outranks every other error. Out of line: answerPlainAverageLine takes
+// nearly every line, and its path stays short without this one's state.
+[[gnu::noinline]] void answerAverageInOnePass(std::string_view line, AnswerBlock &out, std::string &message)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
@@ -816,7 +892,8 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
         if (onePass && options.performance) {
             answerPerformanceInOnePass(line, out, text);
         } else if (onePass) {
-            answerAverageInOnePass(line, out, text);
+            if (!answerPlainAverageLine(line, out))
+                answerAverageInOnePass(line, out, text);
         } else {
             text.clear();
             answerBatchLine(line, options, text);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,7 +67,67 @@ public:
         return text;
     }
 
+    // A line of the shape nearly every batch line has, read by the quickest
+    // path: ratings of four digits, one game or a few, "1", "0", a draw or
+    // nothing for a result. Half of them then have a byte changed, added or
+    // dropped, most often one next to a digit's range or a field's edge, so
+    // that every way out of that path is taken.
+    std::string shortLine()
+    {
+        std::string text = fourDigits();
+        for (std::uint32_t g = 0, games = below(4) == 0 ? below(26) : 1; g < games; ++g) {
+            text += '\t';
+            text += fourDigits();
+            text += '\t';
+            text += shortResult();
+        }
+        for (std::uint32_t n = below(2) == 0 ? 1 + below(2) : 0; n > 0 && !text.empty(); --n) {
+            static constexpr char kBytes[] = {'0', '9', '/',  ':',    ' ',    '\t',   '\r',   '\n',   '$',    '+',
+                                              '-', 'x', '\0', '\x06', '\x36', '\x3f', '\x40', '\xfa', '\xff', '\xf9'};
+            const std::size_t at = below(static_cast<std::uint32_t>(text.size()));
+            const char byte = kBytes[below(std::size(kBytes))];
+            switch (below(3)) {
+            case 0:
+                text[at] = byte;
+                break;
+            case 1:
+                text.insert(at, 1, byte);
+                break;
+            default:
+                text.erase(at, 1);
+            }
+        }
+        return text;
+    }
+
 private:
+    // Mostly ratings as they are; also leading zeros, the extremes of four
+    // digits (whose answers have fewer or more digits, or a sign), and
+    // fields of three and five digits beside them.
+    std::string fourDigits()
+    {
+        const std::uint32_t kind = below(20);
+        char text[16];
+        if (kind < 16)
+            std::snprintf(text, sizeof text, "%u", 1000 + below(2000));
+        else if (kind < 18)
+            std::snprintf(text, sizeof text, "%04u", below(10000));
+        else if (kind == 18)
+            return below(2) == 0 ? "0000" : "9999";
+        else if (below(2) == 0)
+            std::snprintf(text, sizeof text, "%03u", below(1000));
+        else
+            std::snprintf(text, sizeof text, "%05u", below(100000));
+        return text;
+    }
+
+    std::string shortResult()
+    {
+        const char *results[] = {"1",         "0",        "1/2 - 1/2",  "",   "1", "0",
+                                 "1/2 - 1/2", "1/2 - 1/", "1/2 - 1/2 ", "0 ", "00"};
+        return results[below(std::size(results))];
+    }
+
     std::mt19937_64 engine_;
 };
 
@@ -143,6 +205,38 @@ TEST_P(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
             input.pop_back(); // a last line without its newline
         const std::string want = lineByLine(input, options);
         expectSameBytes(streamed(input, options), want, "file " + std::to_string(file));
+    }
+}
+
+// How many short lines ShortLinesGiveTheSameBytes reads:
+// XADRELO_DIFFERENTIAL_LINES, two million by default.
+std::int64_t shortLineCount()
+{
+    const char *text = std::getenv("XADRELO_DIFFERENTIAL_LINES");
+    return text != nullptr ? std::atoll(text) : 2'000'000;
+}
+
+// The lines nearly every batch is made of, and those a byte away from them,
+// millions of them, in files of many lines (each file ends without its line
+// end, once, so that a last line is read by the same path).
+TEST_P(BatchOnePassVsLineByLine, ShortLinesGiveTheSameBytes)
+{
+    xadrelo::cli::BatchOptions options;
+    options.performance = GetParam();
+    LineMaker maker(20261217);
+    const std::int64_t lines = shortLineCount();
+    constexpr std::int64_t kFileLines = 100'000;
+    for (std::int64_t done = 0; done < lines; done += kFileLines) {
+        std::string input;
+        for (std::int64_t i = done; i < std::min(lines, done + kFileLines); ++i) {
+            input += maker.shortLine();
+            input += '\n';
+        }
+        input.pop_back();
+        expectSameBytes(streamed(input, options), lineByLine(input, options),
+                        "short lines from " + std::to_string(done));
+        if (HasFailure())
+            return;
     }
 }
 
