@@ -1,5 +1,8 @@
 #include "event/report_table.h"
 
+#include <cstdio>
+#include <utility>
+
 namespace xadrelo::event {
 
 namespace {
@@ -42,6 +45,39 @@ Cell text(std::string_view value)
 
 } // namespace
 
+std::string_view titleText(std::string_view title)
+{
+    constexpr std::pair<std::string_view, std::string_view> kTitles[] = {
+        {"g", "GM"}, {"m", "IM"}, {"f", "FM"}, {"c", "CM"}, {"wg", "WGM"}, {"wm", "WIM"}, {"wf", "WFM"}, {"wc", "WCM"},
+    };
+    for (const auto &[code, text] : kTitles)
+        if (title == code)
+            return text;
+    return title;
+}
+
+namespace {
+
+std::string dateText(const std::string &written, const std::optional<trf::Date> &date)
+{
+    if (!date)
+        return written;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date->day, date->month, date->year);
+    return text;
+}
+
+} // namespace
+
+std::string datesText(const trf::Event &event)
+{
+    const std::string start = dateText(event.startDate, event.start());
+    const std::string end = dateText(event.endDate, event.end());
+    if (start.empty() || end.empty() || start == end)
+        return start.empty() ? end : start;
+    return start + " a " + end;
+}
+
 const ColumnTitles &titlesOf(ReportColumn column)
 {
     return kTitles[static_cast<std::size_t>(column)];
@@ -57,7 +93,7 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Name:
         return text(player.name);
     case ReportColumn::Title:
-        return text(player.title);
+        return text(titleText(player.title));
     case ReportColumn::Federation:
         return text(player.federation);
     case ReportColumn::Rating:

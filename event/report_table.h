@@ -13,7 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
 
 namespace xadrelo::event {
@@ -81,6 +81,16 @@ public:
 private:
     const EventRatings *ratings_;
 };
+
+// A title as arbiters write it: GM, IM, FM, CM, WGM, WIM, WFM and WCM for
+// the report format's g, m, f, c, wg, wm, wf and wc (an "m" alone would read
+// as masculino); any other text as written.
+std::string_view titleText(std::string_view title);
+
+// The event's dates as dd/mm/aaaa: one date for an event of one day, or for
+// one date given, else "first a last"; a date that does not read stays as
+// written; empty without dates.
+std::string datesText(const trf::Event &event);
 
 // xadrelo-calc's reports: our method's, and FIDE's rule's.
 inline constexpr std::array kAverageTsvColumns = {

@@ -277,6 +277,87 @@ std::optional<int> Player::birthYear() const
     return firstYear(birthDate);
 }
 
+namespace {
+
+bool leapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+std::optional<Date> validDate(int year, int month, int day)
+{
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    const int last = kDays[month - 1] + (month == 2 && leapYear(year) ? 1 : 0);
+    if (day > last)
+        return std::nullopt;
+    return Date{year, month, day};
+}
+
+// The month of an English name or its first three letters, or 0.
+int monthOfName(std::string_view word)
+{
+    constexpr std::string_view kNames[] = {"january", "february", "march",     "april",   "may",      "june",
+                                           "july",    "august",   "september", "october", "november", "december"};
+    if (word.size() < 3)
+        return 0;
+    std::string lower(word);
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int m = 0; m < 12; ++m)
+        if (kNames[m].starts_with(lower))
+            return m + 1;
+    return 0;
+}
+
+} // namespace
+
+std::optional<Date> parseDate(std::string_view text)
+{
+    text = trim(text);
+    // The date's parts: runs of digits and runs of letters; what stands
+    // between them only separates.
+    std::vector<std::string_view> parts;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto kind = [&](std::size_t k) {
+            const auto c = static_cast<unsigned char>(text[k]);
+            return std::isdigit(c) ? 1 : std::isalpha(c) ? 2 : 0;
+        };
+        if (kind(i) == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && kind(end) == kind(i))
+            ++end;
+        parts.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 4 && std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+    };
+    const auto value = [](std::string_view part) { return std::stoi(std::string(part)); };
+    if (digits(parts[0]) && digits(parts[1]) && digits(parts[2])) {
+        if (parts[0].size() == 4 && parts[2].size() <= 2) // 2020/05/10
+            return validDate(value(parts[0]), value(parts[1]), value(parts[2]));
+        if (parts[2].size() == 4 && parts[0].size() <= 2) // 10/05/2020, 10.05.2020
+            return validDate(value(parts[2]), value(parts[1]), value(parts[0]));
+        return std::nullopt;
+    }
+    if (digits(parts[0]) && parts[0].size() <= 2 && digits(parts[2]) && parts[2].size() == 4) // 10 May 2020
+        if (const int month = monthOfName(parts[1]))
+            return validDate(value(parts[2]), month, value(parts[0]));
+    if (digits(parts[1]) && parts[1].size() <= 2 && digits(parts[2]) && parts[2].size() == 4) // May 10, 2020
+        if (const int month = monthOfName(parts[0]))
+            return validDate(value(parts[2]), month, value(parts[1]));
+    return std::nullopt;
+}
+
 std::optional<int> Event::year() const
 {
     if (const auto end = firstYear(endDate))

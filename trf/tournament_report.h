@@ -61,6 +61,21 @@ struct Player {
     std::optional<int> birthYear() const;
 };
 
+// A calendar date.
+struct Date {
+    int year = 0;
+    int month = 0; // 1 to 12
+    int day = 0;   // 1 to the month's last
+
+    friend auto operator<=>(const Date &, const Date &) = default;
+};
+
+// A date as the writers of reports put it: YYYY/MM/DD (or with '-' or '.'
+// between), DD/MM/YYYY, DD.MM.YYYY, DD-MM-YYYY, and with the month's English
+// name ("May 10, 2020", "10 May 2020"); nullopt for any other text and for a
+// day the calendar does not have.
+std::optional<Date> parseDate(std::string_view text);
+
 struct Event {
     std::string name;            // 012
     std::string place;           // 022
@@ -71,6 +86,9 @@ struct Event {
     // The event's year: the first four-digit year of the end date, or else of
     // the start date.
     std::optional<int> year() const;
+    // The first and last days, when their records say a date.
+    std::optional<Date> start() const { return parseDate(startDate); }
+    std::optional<Date> end() const { return parseDate(endDate); }
     // The number of rounds: the most any player record holds.
     std::size_t roundCount() const;
     // The player with that starting rank, or nullptr.

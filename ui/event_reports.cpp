@@ -140,10 +140,8 @@ QStringList eventHeaderLines(const EventTableModel &model)
     QStringList facts;
     if (!event.place.empty())
         facts << QString::fromStdString(event.place);
-    if (!event.startDate.empty() || !event.endDate.empty()) {
-        const QString start = QString::fromStdString(event.startDate), end = QString::fromStdString(event.endDate);
-        facts << (start.isEmpty() || end.isEmpty() || start == end ? start + end : start + QStringLiteral(" a ") + end);
-    }
+    if (const std::string dates = xadrelo::event::datesText(event); !dates.empty())
+        facts << QString::fromStdString(dates);
     const auto plural = [](std::size_t n, const char *one, const char *many) {
         return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
     };

@@ -68,7 +68,7 @@ EventTableModel::EventTableModel(xadrelo::event::EventRatings &ratings, QObject 
     const auto &players = ratings.event().players;
     for (const xadrelo::trf::Player &player : players) {
         names_.push_back(fromUtf8(player.name));
-        titles_.push_back(fromUtf8(player.title));
+        titles_.push_back(fromUtf8(xadrelo::event::titleText(player.title)));
         federations_.push_back(fromUtf8(player.federation));
         folded_.push_back(foldedForSearch(names_.back()));
         nameKeys_.push_back(collator.sortKey(names_.back()));

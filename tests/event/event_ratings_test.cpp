@@ -2,6 +2,7 @@
 // same games as typed fields.
 
 #include "event/event_ratings.h"
+#include "event/report_table.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,37 @@ TEST(EventRatings, KPerPlayerAndForEveryone)
     // Our method and the performance never move with K.
     EXPECT_EQ(ratings.figures(0).average, before.average);
     EXPECT_EQ(ratings.figures(0).performance, before.performance);
+}
+
+// The event's dates as an arbiter reads them, whatever the file's form.
+TEST(ReportTable, DatesAsDdMmYyyy)
+{
+    const struct {
+        const char *start, *end, *text;
+    } cases[] = {
+        {"May 10, 2020", "May 10, 2020", "10/05/2020"}, // one day: once
+        {"2025/12/28", "03.01.2026", "28/12/2025 a 03/01/2026"},
+        {"2026/07/01", "", "01/07/2026"},
+        {"", "2026/07/03", "03/07/2026"},
+        {"", "", ""},
+        {"primeiro sábado", "2026/07/03", "primeiro sábado a 03/07/2026"}, // as written when it does not read
+    };
+    for (const auto &c : cases) {
+        xadrelo::trf::Event event;
+        event.startDate = c.start;
+        event.endDate = c.end;
+        EXPECT_EQ(xadrelo::event::datesText(event), c.text) << c.start << " / " << c.end;
+    }
+}
+
+TEST(ReportTable, TitlesAsArbitersWriteThem)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"g", "GM"},   {"m", "IM"},   {"f", "FM"},    {"c", "CM"}, {"wg", "WGM"},  {"wm", "WIM"},
+        {"wf", "WFM"}, {"wc", "WCM"}, {"WIM", "WIM"}, {"", ""},    {"AGM", "AGM"},
+    };
+    for (const auto &[code, text] : cases)
+        EXPECT_EQ(xadrelo::event::titleText(code), text) << code;
 }
 
 } // namespace

@@ -83,6 +83,32 @@ TEST(TournamentReport, YearAndBirthYearOnlyWhenWritten)
     }
 }
 
+TEST(TournamentReport, DatesInEveryFormWritersUse)
+{
+    using xadrelo::trf::Date;
+    const std::pair<const char *, std::optional<Date>> cases[] = {
+        {"2020/05/10", Date{2020, 5, 10}},
+        {"2020-05-10", Date{2020, 5, 10}},
+        {"2020.5.1", Date{2020, 5, 1}},
+        {"10/05/2020", Date{2020, 5, 10}},
+        {"10.05.2020", Date{2020, 5, 10}},
+        {" 10-05-2020 ", Date{2020, 5, 10}},
+        {"May 10, 2020", Date{2020, 5, 10}},
+        {"10 May 2020", Date{2020, 5, 10}},
+        {"10 sept 2020", Date{2020, 9, 10}},
+        {"2024/02/29", Date{2024, 2, 29}},
+        {"2023/02/29", std::nullopt}, // no leap day that year
+        {"2020/13/01", std::nullopt},
+        {"10/05/20", std::nullopt},
+        {"2020", std::nullopt},
+        {"10 de maio de 2020", std::nullopt},
+        {"", std::nullopt},
+        {"Ma 10, 2020", std::nullopt},
+    };
+    for (const auto &[text, date] : cases)
+        EXPECT_EQ(xadrelo::trf::parseDate(text), date) << text;
+}
+
 // Lines end in LF, CRLF or CR alone, mixed; line numbers count them all.
 TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
 {

@@ -113,7 +113,7 @@ private slots:
         // The header: name, place, dates, rounds, players, counted games.
         QCOMPARE(window_->findChild<QLabel *>("EventTitle")->text(), QStringLiteral("Torneio Aberto de Teste"));
         QCOMPARE(window_->findChild<QLabel *>("EventFacts")->text(),
-                 QStringLiteral("São Paulo · 2026/12/01 a 2026/12/05 · 5 rodadas · 6 jogadores · "
+                 QStringLiteral("São Paulo · 01/12/2026 a 05/12/2026 · 5 rodadas · 6 jogadores · "
                                 "13 partidas com rating contadas"));
     }
 
