@@ -27,6 +27,14 @@
 
 namespace {
 
+const QString kOpenTip = QStringLiteral("Leva o rating e as partidas contadas para a janela de rating (Ctrl+Enter)");
+const QString kUnratedTip =
+    QStringLiteral("Jogador sem rating: a janela de rating calcula a partir do rating do jogador");
+
+} // namespace
+
+namespace {
+
 // The K cell's editor: a whole number from 1 to 700, as the rule allows.
 class KDelegate : public QStyledItemDelegate {
 public:
@@ -132,8 +140,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     gameTable_->horizontalHeader()->setHighlightSections(false);
     openButton_ = new QPushButton(QStringLiteral("Abrir na &calculadora"), this);
     openButton_->setObjectName(QStringLiteral("OpenInCalculator"));
-    openButton_->setToolTip(
-        QStringLiteral("Leva o rating e as partidas contadas para a janela de rating (Ctrl+Enter)"));
+    openButton_->setToolTip(kOpenTip);
     openButton_->setEnabled(false);
 
     auto *tools = new QHBoxLayout;
@@ -269,7 +276,11 @@ void EventWindow::showPlayer()
     const int index = selectedPlayer();
     if (games_->player() != index)
         games_->setPlayer(index);
-    openButton_->setEnabled(index >= 0);
+    // The rating window needs the player's rating: an unrated player would
+    // only meet a conversion error there.
+    const bool rated = index >= 0 && event_.players[static_cast<std::size_t>(index)].rating != 0;
+    openButton_->setEnabled(rated);
+    openButton_->setToolTip(index >= 0 && !rated ? kUnratedTip : kOpenTip);
     if (index < 0) {
         detail_->setText(QStringLiteral("Escolha um jogador na tabela para ver as suas partidas."));
         return;
@@ -347,7 +358,7 @@ void EventWindow::printReport()
 
 void EventWindow::sendToCalculator()
 {
-    if (selectedPlayer() < 0)
+    if (!openButton_->isEnabled()) // no player chosen, or an unrated one
         return;
     emit openInCalculator(calculatorGames());
 }

@@ -267,6 +267,19 @@ private slots:
         QSignalSpy spy(window_.get(), &EventWindow::openInCalculator);
         QTest::keyClick(window_->playerTable(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_COMPARE(spy.size(), 1);
+
+        // Zé is unrated: the rating window could only refuse him, so
+        // neither the button nor Ctrl+Enter takes him there, and the
+        // button's tooltip says why.
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(3, 0));
+        auto *button = window_->findChild<QPushButton *>("OpenInCalculator");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->toolTip().contains(QStringLiteral("sem rating")));
+        QTest::keyClick(window_->playerTable(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::qWait(50);
+        QCOMPARE(spy.size(), 1);
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(2, 0));
+        QVERIFY(button->isEnabled());
     }
 
     void csvHoldsTheCommandLinesTextsQuotedAsRfc4180Says()
