@@ -36,9 +36,9 @@ const std::vector<ReportColumn> &fileColumns()
     return columns;
 }
 
-QString csvField(const QString &text)
+QString csvField(const QString &text, QChar separator)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
         !text.contains(QLatin1Char('\n')))
         return text;
     QString quoted = text;
@@ -152,23 +152,40 @@ QStringList eventHeaderLines(const EventTableModel &model)
     return lines;
 }
 
-QByteArray csvReport(const EventTableModel &model)
+QByteArray csvReport(const EventTableModel &model, ReportFormat format)
 {
-    QString out;
+    // Spreadsheets set up for Brazil split fields at ';' and read numbers
+    // with a decimal comma, and take a file for UTF-8 only from its byte
+    // order mark.
+    const bool brazil = format == ReportFormat::CsvBrazil;
+    const QChar separator = brazil ? QLatin1Char(';') : QLatin1Char(',');
+    const QChar decimalPoint = brazil ? QLatin1Char(',') : QLatin1Char('.');
+    QString out = brazil ? QString(QChar(0xFEFF)) : QString();
     const auto line = [&](auto cell) {
         bool first = true;
         for (const ReportColumn column : fileColumns()) {
             if (!first)
-                out += QLatin1Char(',');
+                out += separator;
             first = false;
-            out += csvField(cell(column));
+            out += csvField(cell(column), separator);
         }
         out += QLatin1String("\r\n");
     };
     line([](ReportColumn column) { return EventTableModel::columnTitle(column); });
     for (int row = 0; row < model.rowCount(); ++row)
-        line([&](ReportColumn column) { return model.cellText(row, column, QLatin1Char('.')); });
+        line([&](ReportColumn column) { return model.cellText(row, column, decimalPoint); });
     return out.toUtf8();
+}
+
+const std::vector<ReportFormatInfo> &reportFormats()
+{
+    static const std::vector<ReportFormatInfo> formats = {
+        {ReportFormat::CsvBrazil, QStringLiteral("CSV (planilhas em português) (*.csv)"), QStringLiteral("csv")},
+        {ReportFormat::CsvInternational, QStringLiteral("CSV (internacional) (*.csv)"), QStringLiteral("csv")},
+        {ReportFormat::Xlsx, QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx")},
+        {ReportFormat::Pdf, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")},
+    };
+    return formats;
 }
 
 namespace {
@@ -291,18 +308,32 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     }
 }
 
+void writeReport(const EventTableModel &model, const QString &path, ReportFormat format)
+{
+    const std::string target = path.toStdString();
+    switch (format) {
+    case ReportFormat::CsvBrazil:
+    case ReportFormat::CsvInternational:
+        xadrelo::io::replaceFile(target, csvReport(model, format).toStdString());
+        return;
+    case ReportFormat::Xlsx:
+        xadrelo::io::replaceFileWith(target,
+                                     [&](const std::string &temporary) { writeXlsx(model, target, temporary); });
+        return;
+    case ReportFormat::Pdf:
+        xadrelo::io::replaceFileWith(target, [&](const std::string &temporary) { writePdf(model, target, temporary); });
+        return;
+    }
+}
+
 void writeReport(const EventTableModel &model, const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const std::string target = path.toStdString();
-    if (suffix == QLatin1String("csv")) {
-        xadrelo::io::replaceFile(target, csvReport(model).toStdString());
-    } else if (suffix == QLatin1String("xlsx")) {
-        xadrelo::io::replaceFileWith(target,
-                                     [&](const std::string &temporary) { writeXlsx(model, target, temporary); });
-    } else if (suffix == QLatin1String("pdf")) {
-        xadrelo::io::replaceFileWith(target, [&](const std::string &temporary) { writePdf(model, target, temporary); });
-    } else {
-        throw xadrelo::io::FileError(target + ": formato desconhecido; use .csv, .xlsx ou .pdf");
-    }
+    // A .csv named alone is the international form, which any program reads.
+    for (const ReportFormatInfo &info : reportFormats())
+        if (info.suffix == suffix && info.format != ReportFormat::CsvBrazil) {
+            writeReport(model, path, info.format);
+            return;
+        }
+    throw xadrelo::io::FileError(path.toStdString() + ": formato desconhecido; use .csv, .xlsx ou .pdf");
 }

@@ -319,17 +319,20 @@ void EventWindow::exportReport()
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = {QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("Planilha do Excel (*.xlsx)"),
-                                 QStringLiteral("PDF (*.pdf)")};
-    const QStringList suffixes = {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("pdf")};
+    const std::vector<ReportFormatInfo> &formats = reportFormats();
+    QStringList filters;
+    for (const ReportFormatInfo &format : formats)
+        filters << format.filter;
+    const auto formatOf = [&](const QString &filter) {
+        return formats[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)))];
+    };
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(suffixes.front());
+    dialog.setDefaultSuffix(formats.front().suffix);
     const QFileInfo source(path_);
     dialog.setDirectory(source.absolutePath());
-    dialog.selectFile(source.completeBaseName() + QStringLiteral(".csv"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
-        dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.front()));
-    });
+    dialog.selectFile(source.completeBaseName() + QLatin1Char('.') + formats.front().suffix);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&](const QString &filter) { dialog.setDefaultSuffix(formatOf(filter).suffix); });
     // The name is what a user changes first: the keyboard goes there.
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
@@ -339,10 +342,20 @@ void EventWindow::exportReport()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const ReportFormatInfo &format = formatOf(dialog.selectedNameFilter());
     QString path = dialog.selectedFiles().front();
-    if (!suffixes.contains(QFileInfo(path).suffix().toLower()))
-        path += QLatin1Char('.') + suffixes.value(filters.indexOf(dialog.selectedNameFilter()), suffixes.front());
-    exportTo(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == format.suffix) {
+        writeReport(*table_, path, format.format);
+        return;
+    }
+    // A name typed with another format's suffix asks for that format.
+    for (const ReportFormatInfo &other : formats)
+        if (other.suffix == suffix) {
+            writeReport(*table_, path);
+            return;
+        }
+    writeReport(*table_, path + QLatin1Char('.') + format.suffix, format.format);
 }
 
 void EventWindow::printReport()

@@ -10,6 +10,7 @@
 #include "ui/event_window.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -298,6 +299,41 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("1,\"Silva, João \"\"Joca\"\"\",,BRA,2000,1,1,2700,2010,+10,20,+7.20,2007,,"
                                           "jogador com rating"));
         QCOMPARE(lines[3], QString());
+
+        // For spreadsheets set up for Brazil: ';' between fields, a decimal
+        // comma, and a byte order mark so that they take the file as UTF-8.
+        const QByteArray brazil = csvReport(window_->tableModel(), ReportFormat::CsvBrazil);
+        QVERIFY(brazil.startsWith("\xEF\xBB\xBF"));
+        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(brazilLines[0], QString(lines[0]).replace(QLatin1Char(','), QLatin1Char(';')));
+        QCOMPARE(brazilLines[1],
+                 QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";;BRA;2000;1;1;2700;2010;+10;20;+7,20;2007;;"
+                                "jogador com rating"));
+    }
+
+    void saveDialogOffersBothCsvFormsAndWritesTheOneChosen()
+    {
+        open(readFixture("round_robin.trf"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("relatório"));
+        QStringList filters;
+        QTimer::singleShot(200, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            filters = dialog->nameFilters();
+            dialog->selectNameFilter(filters.value(0));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(path + QStringLiteral(".csv")));
+        QCOMPARE(filters.mid(0, 2), QStringList({QStringLiteral("CSV (planilhas em português) (*.csv)"),
+                                                 QStringLiteral("CSV (internacional) (*.csv)")}));
+        QFile written(path + QStringLiteral(".csv"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), csvReport(window_->tableModel(), ReportFormat::CsvBrazil));
     }
 
     void reportsAreWrittenWholeOrNotAtAll()
