@@ -13,7 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
-EventOpener::EventOpener(TFormRating &rating, QObject *parent) : QObject(parent), rating_(rating)
+EventOpener::EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent)
+    : QObject(parent), rating_(rating), maker_(std::move(maker))
 {
     connect(&rating_, &TFormRating::openEventAsked, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
     connect(
@@ -28,7 +29,7 @@ EventOpener::EventOpener(TFormRating &rating, QObject *parent) : QObject(parent)
 EventOpener::~EventOpener()
 {
     // The windows have no parent: they go with the program's end, not later.
-    for (const QPointer<EventWindow> &window : windows_)
+    for (const QPointer<QWidget> &window : windows_)
         delete window.data();
 }
 
@@ -45,7 +46,7 @@ bool EventOpener::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-EventWindow *EventOpener::open(const QString &path)
+QWidget *EventOpener::open(const QString &path)
 {
     const std::string name = path.toStdString();
     const std::string bytes = xadrelo::io::readWholeFile(name, xadrelo::trf::kMaxReportBytes);
@@ -55,8 +56,11 @@ EventWindow *EventOpener::open(const QString &path)
     } catch (const xadrelo::trf::ReportError &e) {
         throw xadrelo::io::FileError(QFileInfo(path).fileName().toStdString() + ": " + e.message());
     }
-    auto *window = new EventWindow(std::move(event), path);
-    connect(window, &EventWindow::openInCalculator, this, &EventOpener::sendToCalculator, Qt::QueuedConnection);
+    if (makeWindow_ == nullptr)
+        makeWindow_ = maker_();
+    QWidget *window = makeWindow_(std::move(event), path, [this](QWidget *from, const CalculatorGames &games) {
+        sendToCalculator(from, games);
+    });
     windows_.removeAll(nullptr);
     // Beside the rating window when it is up and there is room; each further
     // window a step down and to the right of the last.
@@ -86,9 +90,8 @@ void EventOpener::askAndOpen()
         open(path);
 }
 
-void EventOpener::sendToCalculator(const CalculatorGames &games)
+void EventOpener::sendToCalculator(QWidget *from, const CalculatorGames &games)
 {
-    QWidget *from = qobject_cast<QWidget *>(sender());
     if (rating_.gameList().size() > 0) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("Xadrelo"),
                         QStringLiteral("A calculadora já tem %1 partida(s). Substituí-las pelas %2 deste jogador?")

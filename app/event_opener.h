@@ -1,11 +1,14 @@
 #pragma once
 
-#include "ui/event_window.h"
+#include "ui/event_module.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
 
 class TFormRating;
 
@@ -16,27 +19,35 @@ class EventOpener : public QObject {
     Q_OBJECT
 
 public:
-    explicit EventOpener(TFormRating &rating, QObject *parent = nullptr);
+    // Where the event windows come from: found the first time an event is
+    // opened (the program loads its module then) and kept. It may raise
+    // io::FileError.
+    using WindowMaker = std::function<MakeEventWindow *()>;
+
+    EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent = nullptr);
     ~EventOpener() override;
 
     // Reads the file and shows its event window. Raises io::FileError, with
     // the reader's line and columns, for a file it cannot read or that is not
-    // a tournament report; then no window opens.
-    EventWindow *open(const QString &path);
+    // a tournament report, or when the event windows cannot be loaded; then
+    // no window opens.
+    QWidget *open(const QString &path);
     // Asks for a file, then opens it.
     void askAndOpen();
     // The rating window is the main one: closing it ends the program.
     void makeRatingWindowMain();
 
-    const QList<QPointer<EventWindow>> &windows() const { return windows_; }
+    const QList<QPointer<QWidget>> &windows() const { return windows_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sendToCalculator(const CalculatorGames &games);
+    void sendToCalculator(QWidget *from, const CalculatorGames &games);
 
     TFormRating &rating_;
-    QList<QPointer<EventWindow>> windows_;
+    WindowMaker maker_;
+    MakeEventWindow *makeWindow_ = nullptr;
+    QList<QPointer<QWidget>> windows_;
     bool ratingIsMain_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/UnitSobre.h"
 #include "app/application.h"
+#include "app/event_module_loader.h"
 #include "app/event_opener.h"
 #include "io/files.h"
 #include "ui/UnitRating.h"
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     FormRating->setAboutDialog(FormSobre);
     int status = 0;
     {
-        EventOpener opener(*FormRating);
+        // The event windows are loaded when the first event is opened.
+        EventOpener opener(*FormRating, [] { return loadEventModule(eventModulePath()); });
         if (files.isEmpty()) {
             opener.makeRatingWindowMain();
             // Showing runs the About dialog first; the window appears when it closes.

@@ -2,6 +2,7 @@
 
 #include "event/event_ratings.h"
 #include "trf/tournament_report.h"
+#include "ui/event_module.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,18 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-
-// A player's rating and counted games, as the rating window's game list
-// takes them.
-struct CalculatorGames {
-    QString playerRating;
-    struct Game {
-        QString name;
-        QString rating;
-        QString result; // "1", "1/2 - 1/2" or "0"
-    };
-    std::vector<Game> games;
-};
 
 // The window of one event read from a tournament report: a header, the
 // table of every player by both rules, the selected player's games, and the

@@ -33,9 +33,12 @@ void fitLabel(QLabel *label);
 // a whole number and never off the top-left edge.
 void centreOnScreen(QWidget *window);
 
-// Centres the window once more, frame included, the first time its frame
-// is known: a window manager reports it only after the window is mapped.
-// With none, the frame never differs from the window and nothing moves.
+// Centres the window once more, frame included, when its frame is known: a
+// window manager reports it only after the window is mapped, and moves the
+// window when it gets to it. Call it as the window is first shown; it keeps
+// the frame in the middle until the window manager has put it there, and
+// never again after the window is hidden. With no window manager, the frame
+// never differs from the window and nothing moves.
 void centreFrameWhenKnown(QWidget *window);
 
 // A font of the family at a size in pixels (designed at 96 dots per inch);

@@ -129,4 +129,23 @@ kill -0 "$app" 2>/dev/null && fail "the program is still running after the error
 status=0
 wait "$app" || status=$?
 [ "$status" = 1 ] || fail "exit status $status after a refused file"
-echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table"
+
+# A copy of the program with no event windows' module where it looks: the
+# error box says so, in one line, and the program ends when it is closed.
+mkdir -p "$work/bin"
+cp "$program" "$work/bin/xadrelo"
+program="$work/bin/xadrelo"
+start "$fixtures/round_robin.trf"
+expect_windows "xadrelo"
+message=$(a11y box)
+grep -qE "^A janela de eventos não pôde ser carregada: $work/.*/xadrelo/xadrelo-event\.so: arquivo ou diretório inexistente\.\$" <<<"$message" ||
+    fail "the error box says '$message'"
+box=$(xdotool search --onlyvisible --pid "$app" --name '^xadrelo$' | head -n1)
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+key Return
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program is still running after the error"
+status=0
+wait "$app" || status=$?
+[ "$status" = 1 ] || fail "exit status $status without the module"
+echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table; without its module, a clear error"

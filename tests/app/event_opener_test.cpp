@@ -6,8 +6,10 @@
 #include "io/files.h"
 #include "tests/support/qt_test_main.h"
 #include "ui/UnitRating.h"
+#include "ui/event_module.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
+#include "ui/event_window.h"
 #include "ui/string_grid.h"
 
 #include <QDropEvent>
@@ -24,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 // Answers the question before the game list is replaced, as told, and
 // counts the times it was asked.
@@ -55,6 +58,14 @@ class EventOpenerTest : public QObject {
 private:
     std::unique_ptr<EventOpener> opener_;
 
+    EventWindow *open(const QString &path)
+    {
+        auto *window = qobject_cast<EventWindow *>(opener_->open(path));
+        if (window == nullptr)
+            throw std::logic_error("the opener made no event window");
+        return window;
+    }
+
     void select(EventWindow *window, int viewRow)
     {
         window->playerTable()->setCurrentIndex(window->viewModel().index(viewRow, 0));
@@ -64,7 +75,8 @@ private slots:
     void init()
     {
         FormRating = new TFormRating;
-        opener_ = std::make_unique<EventOpener>(*FormRating);
+        // The event windows linked in, as the module would make them.
+        opener_ = std::make_unique<EventOpener>(*FormRating, [] { return &makeEventWindow; });
     }
     void cleanup()
     {
@@ -92,12 +104,56 @@ private slots:
             QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
     }
 
+    // The program loads the event windows when the first event is opened:
+    // not before, and not again.
+    void theWindowsAreLookedForAtTheFirstOpenOnly()
+    {
+        int looked = 0;
+        EventOpener opener(*FormRating, [&looked] {
+            ++looked;
+            return &makeEventWindow;
+        });
+        QCOMPARE(looked, 0);
+        QVERIFY_THROWS_EXCEPTION(xadrelo::io::FileError, opener.open(QStringLiteral(FIXTURES "nada.trf")));
+        QCOMPARE(looked, 0); // the file is read first
+        opener.open(QStringLiteral(FIXTURES "round_robin.trf"));
+        opener.open(QStringLiteral(FIXTURES "swiss40.trf"));
+        QCOMPARE(looked, 1);
+        QCOMPARE(opener.windows().size(), 2);
+    }
+
+    // Event windows that cannot be loaded: their error, no window, and the
+    // next event tries again.
+    void windowsThatCannotBeLoadedOpenNothing()
+    {
+        int looked = 0;
+        EventOpener opener(*FormRating, [&looked]() -> MakeEventWindow * {
+            ++looked;
+            throw xadrelo::io::FileError("A janela de eventos não pôde ser carregada: m.so: arquivo ou diretório "
+                                         "inexistente");
+        });
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            try {
+                opener.open(QStringLiteral(FIXTURES "round_robin.trf"));
+                QFAIL("no error");
+            } catch (const xadrelo::io::FileError &e) {
+                QCOMPARE(QString::fromStdString(e.message()),
+                         QStringLiteral("A janela de eventos não pôde ser carregada: m.so: arquivo ou diretório "
+                                        "inexistente"));
+            }
+            QCOMPARE(looked, attempt);
+        }
+        QVERIFY(opener.windows().isEmpty());
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
+    }
+
     // Every rated player with a counted game of the open: sent to the rating
     // window, Calcular there gives the table's new rating by our method.
     void calculatorAgreesWithTheTableForEveryPlayer()
     {
         QuestionAnswerer answerer;
-        EventWindow *window = opener_->open(QStringLiteral(FIXTURES "swiss40.trf"));
+        EventWindow *window = open(QStringLiteral(FIXTURES "swiss40.trf"));
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const EventTableModel &table = window->tableModel();
         int checked = 0;
@@ -132,7 +188,7 @@ private slots:
         FormRating->showForEvent();
         FormRating->gameList().insert("Typed", "2000", "1");
         FormRating->Edit3->setText("1999");
-        EventWindow *window = opener_->open(QStringLiteral(FIXTURES "round_robin.trf"));
+        EventWindow *window = open(QStringLiteral(FIXTURES "round_robin.trf"));
         select(window, 1);
         window->findChild<QPushButton *>("OpenInCalculator")->click();
         QTRY_COMPARE(answerer.asked, 1);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/event_module.h"
+
+#include <QString>
+
+// Where the program finds the event windows' module: the installed layout's
+// path from the programs' folder to it (../lib/xadrelo or the like, set at
+// configure time), taken from the folder the running program is in, so
+// that the programs carry no library search path and an installed copy never
+// loads a module from anywhere else.
+QString eventModulePath();
+
+// Loads the module at path (once; later calls give the same function) and
+// returns the function that builds event windows. Raises io::FileError, in
+// Portuguese and naming the file, when it is missing or cannot be loaded.
+MakeEventWindow *loadEventModule(const QString &path);
