@@ -58,9 +58,9 @@ class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/org.example.Xadrel
 xprop -id "$(xdotool search --onlyvisible --pid "$app" '.' | head -n1)" WM_CLASS | grep -q "\"$class\"" ||
     fail "the window's class is not '$class'"
 
-# Ctrl+S: the save dialog with its name field focused; the format follows
-# the extension. The CSV holds the command line's figures, decimal points
-# and all.
+# Ctrl+S: the save dialog with its name field focused, the CSV for
+# Brazilian spreadsheets first. The CSV holds the command line's figures,
+# with decimal commas and ';' between fields.
 key ctrl+s
 expect_windows "Exportar relatório,$event"
 key ctrl+a
@@ -68,7 +68,7 @@ type_text "$work/relatorio.csv"
 key Return
 wait_file "$work/relatorio.csv"
 expect_windows "$event"
-grep -q '^2,Márcia Gonçalves,,BRA,1950,3,1,1975,1952,+2,20,-1.60,1948,,jogador com rating' "$work/relatorio.csv" ||
+grep -q '^2;Márcia Gonçalves;;BRA;1950;3;1;1975;1952;+2;20;-1,60;1948;;jogador com rating' "$work/relatorio.csv" ||
     fail "the CSV lacks Márcia's figures: $(cat "$work/relatorio.csv")"
 "$calc" --trf "$fixtures/round_robin.trf" | sed -n 3p | grep -q $'^2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975' ||
     fail "xadrelo-calc disagrees"
