@@ -58,9 +58,8 @@ QWidget *EventOpener::open(const QString &path)
     }
     if (makeWindow_ == nullptr)
         makeWindow_ = maker_();
-    QWidget *window = makeWindow_(std::move(event), path, [this](QWidget *from, const CalculatorGames &games) {
-        sendToCalculator(from, games);
-    });
+    QWidget *window = makeWindow_(
+        std::move(event), path, [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); });
     windows_.removeAll(nullptr);
     // Beside the rating window when it is up and there is room; each further
     // window a step down and to the right of the last.
@@ -90,13 +89,24 @@ void EventOpener::askAndOpen()
         open(path);
 }
 
+QString EventOpener::replaceQuestion(std::size_t have, std::size_t bring)
+{
+    const bool one = have == 1;
+    QString text = one ? QStringLiteral("A calculadora já tem 1 partida. ")
+                       : QStringLiteral("A calculadora já tem %1 partidas. ").arg(have);
+    if (bring == 0)
+        return text + (one ? QStringLiteral("Este jogador não tem partida contada: apagá-la?")
+                           : QStringLiteral("Este jogador não tem partida contada: apagá-las?"));
+    text += one ? QStringLiteral("Substituí-la ") : QStringLiteral("Substituí-las ");
+    return text + (bring == 1 ? QStringLiteral("pela partida deste jogador?")
+                              : QStringLiteral("pelas %1 partidas deste jogador?").arg(bring));
+}
+
 void EventOpener::sendToCalculator(QWidget *from, const CalculatorGames &games)
 {
     if (rating_.gameList().size() > 0) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("Xadrelo"),
-                        QStringLiteral("A calculadora já tem %1 partida(s). Substituí-las pelas %2 deste jogador?")
-                            .arg(rating_.gameList().size())
-                            .arg(games.games.size()),
+                        replaceQuestion(static_cast<std::size_t>(rating_.gameList().size()), games.games.size()),
                         QMessageBox::Yes | QMessageBox::No, from);
         ask.setObjectName(QStringLiteral("ReplaceGamesQuestion"));
         ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Substituir"));

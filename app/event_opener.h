@@ -39,6 +39,10 @@ public:
 
     const QList<QPointer<QWidget>> &windows() const { return windows_; }
 
+    // The question before the rating window's games (have, at least one)
+    // give way to a player's (bring), in Portuguese for every count.
+    static QString replaceQuestion(std::size_t have, std::size_t bring);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

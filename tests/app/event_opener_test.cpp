@@ -72,6 +72,24 @@ private:
     }
 
 private slots:
+    // Number and gender agree whatever the counts.
+    void replaceQuestionIsPortugueseForEveryCount()
+    {
+        const struct {
+            std::size_t have, bring;
+            const char *text;
+        } cases[] = {
+            {1, 1, "A calculadora já tem 1 partida. Substituí-la pela partida deste jogador?"},
+            {1, 3, "A calculadora já tem 1 partida. Substituí-la pelas 3 partidas deste jogador?"},
+            {2, 1, "A calculadora já tem 2 partidas. Substituí-las pela partida deste jogador?"},
+            {4, 11, "A calculadora já tem 4 partidas. Substituí-las pelas 11 partidas deste jogador?"},
+            {1, 0, "A calculadora já tem 1 partida. Este jogador não tem partida contada: apagá-la?"},
+            {3, 0, "A calculadora já tem 3 partidas. Este jogador não tem partida contada: apagá-las?"},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(EventOpener::replaceQuestion(c.have, c.bring), QString::fromUtf8(c.text));
+    }
+
     void init()
     {
         FormRating = new TFormRating;
@@ -169,8 +187,7 @@ private slots:
             QTest::keyClick(window->playerTable(), Qt::Key_Return, Qt::ControlModifier);
             QTRY_COMPARE(FormRating->Edit3->text(),
                          table.cellText(source.row(), EventColumn::Rating, QLatin1Char(',')));
-            QTRY_COMPARE(FormRating->gameList().size(),
-                         static_cast<int>(table.ratings().figures(source.row()).games));
+            QTRY_COMPARE(FormRating->gameList().size(), static_cast<int>(table.ratings().figures(source.row()).games));
             QVERIFY(FormRating->isVisible());
             FormRating->Button4->click();
             QTRY_COMPARE(FormRating->Label6->text(), expected);
