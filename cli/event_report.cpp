@@ -24,6 +24,8 @@ std::string tsvCell(const event::Cell &cell)
         return halfPointsText(cell.number);
     case event::CellKind::SignedHundredths:
         return signedHundredthsText(cell.number);
+    case event::CellKind::Hundredths:
+        return hundredthsText(cell.number);
     case event::CellKind::Text:
         return tsvField(cell.text);
     }

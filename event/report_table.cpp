@@ -1,5 +1,6 @@
 #include "event/report_table.h"
 
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -26,7 +27,31 @@ constexpr std::array<ColumnTitles, kReportColumns> kTitles = {{
     {"Novo rating\nFIDE", "Novo rating (FIDE)", "novo rating", "Novo rating pela regra atual da FIDE", true},
     {"Rating\ninicial", "Rating inicial", "rating inicial", "Rating inicial estimado para jogador sem rating", true},
     {"Observação", "Observação", "observação", "", false},
+    {"ID FIDE", "ID FIDE", "ID FIDE", "Número do jogador na FIDE", false},
+    {"Nasc.", "Nascimento", "nascimento", "Ano de nascimento", true},
+    {"Pontos no\ntorneio", "Pontos no torneio", "pontos no torneio", "Os pontos do torneio, como o arquivo os dá",
+     true},
+    {"Ra", "Ra", "Ra", "Média dos ratings dos adversários que a regra da FIDE conta", true},
+    {"Pontos\nesperados", "Pontos esperados (FIDE)", "pontos esperados", "A soma de PD nas partidas contadas", true},
+    {"Origem\ndo K", "Origem do K", "origem do K", "De onde vem o K da regra da FIDE", false},
+    {"Observação", "Observação", "observação", "Por que não há rating inicial, ou por que foi limitado", false},
 }};
+
+// The tournament score as files write it ("4.5", "4,5", "4"), in halves.
+std::optional<std::int64_t> scoreHalves(std::string_view text)
+{
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 4; ++i)
+        whole = whole * 10 + (text[i] - '0');
+    if (i == 0)
+        return std::nullopt;
+    if (i == text.size())
+        return 2 * whole;
+    if ((text[i] == '.' || text[i] == ',') && i + 2 == text.size() && (text[i + 1] == '0' || text[i + 1] == '5'))
+        return 2 * whole + (text[i + 1] == '5' ? 1 : 0);
+    return std::nullopt;
+}
 
 Cell whole(std::int64_t value)
 {
@@ -124,10 +149,44 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
         return whole(p.performance.firstRating);
     case ReportColumn::Note:
         return text(firstRatingNoteText(p.performance.note));
+    case ReportColumn::FideId:
+        return text(player.fideNumber);
+    case ReportColumn::BirthYear:
+        if (const std::optional<int> year = player.birthYear())
+            return whole(*year);
+        return {};
+    case ReportColumn::FileScore:
+        if (const std::optional<std::int64_t> halves = scoreHalves(player.points))
+            return {CellKind::Halves, *halves, {}};
+        return text(player.points); // as written, when it is no score we can read
+    case ReportColumn::AverageOpponent:
+        return whole(p.performance.averageOpponent);
+    case ReportColumn::Expected:
+        // The score less the sum of dR = score - PD.
+        return p.fide ? Cell{CellKind::Hundredths, p.fide->halves * 50 - p.fide->sum, {}} : Cell{};
+    case ReportColumn::KSource:
+        return p.fideRated ? text(kSourceText(p.fideKReason, p.fideK)) : Cell{};
+    case ReportColumn::Observation:
+        return p.performance.note == FirstRatingNote::Rated ? Cell{} : text(firstRatingNoteText(p.performance.note));
     case ReportColumn::Count:
         break;
     }
     return {};
+}
+
+std::string_view kSourceText(FideKReason reason, std::int32_t k)
+{
+    switch (reason) {
+    case FideKReason::Junior:
+        return "júnior com rating abaixo de 2300";
+    case FideKReason::Given:
+        return "dado pelo usuário";
+    case FideKReason::Limited:
+        return "limitado: partidas x K até 700";
+    case FideKReason::Rating:
+        break;
+    }
+    return k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
 }
 
 } // namespace xadrelo::event

@@ -36,6 +36,14 @@ enum class ReportColumn {
     FideNewRating,
     FirstRating,
     Note, // why there is no first rating, or why it was cut
+    // What a rating officer asks for beside the figures.
+    FideId,
+    BirthYear,
+    FileScore,       // the tournament score as the file gives it
+    AverageOpponent, // Ra, over the games FIDE's rule counts
+    Expected,        // the sum of PD over them
+    KSource,         // where the K comes from
+    Observation,     // the note, only where it gives a reason
     Count,
 };
 
@@ -48,6 +56,7 @@ enum class CellKind {
     SignedWhole,      // +2, -4, 0
     Halves,           // points in halves: 3 is 1.5
     SignedHundredths, // +12.80 as 1280
+    Hundredths,       // 1.40 as 140
     Text,             // UTF-8
 };
 
@@ -82,6 +91,9 @@ private:
     const EventRatings *ratings_;
 };
 
+// Where a K of FIDE's rule comes from, in words.
+std::string_view kSourceText(FideKReason reason, std::int32_t k);
+
 // A title as arbiters write it: GM, IM, FM, CM, WGM, WIM, WFM and WCM for
 // the report format's g, m, f, c, wg, wm, wf and wc (an "m" alone would read
 // as masculino); any other text as written.
@@ -91,6 +103,19 @@ std::string_view titleText(std::string_view title);
 // one date given, else "first a last"; a date that does not read stays as
 // written; empty without dates.
 std::string datesText(const trf::Event &event);
+
+// The columns of the window's reports (the CSV, the spreadsheet, the PDF
+// and the printout), in their order.
+inline constexpr std::array kFileColumns = {
+    ReportColumn::Number,      ReportColumn::Name,        ReportColumn::FideId,
+    ReportColumn::Title,       ReportColumn::Federation,  ReportColumn::BirthYear,
+    ReportColumn::Rating,      ReportColumn::FileScore,   ReportColumn::Games,
+    ReportColumn::Points,      ReportColumn::Performance, ReportColumn::NewRating,
+    ReportColumn::Change,      ReportColumn::FideK,       ReportColumn::KSource,
+    ReportColumn::FideGames,   ReportColumn::FidePoints,  ReportColumn::AverageOpponent,
+    ReportColumn::Expected,    ReportColumn::FideChange,  ReportColumn::FideNewRating,
+    ReportColumn::FirstRating, ReportColumn::Observation,
+};
 
 // xadrelo-calc's reports: our method's, and FIDE's rule's.
 inline constexpr std::array kAverageTsvColumns = {

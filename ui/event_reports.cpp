@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,17 +24,10 @@ namespace {
 using xadrelo::event::CellKind;
 using xadrelo::event::ReportColumn;
 
-// The columns of a file: the window's, then the first rating's note.
-const std::vector<ReportColumn> &fileColumns()
+// The columns of a file.
+const auto &fileColumns()
 {
-    static const std::vector<ReportColumn> columns = [] {
-        std::vector<ReportColumn> c;
-        for (int column = 0; column < kEventColumns; ++column)
-            c.push_back(EventTableModel::reportColumn(static_cast<EventColumn>(column)));
-        c.push_back(ReportColumn::Note);
-        return c;
-    }();
-    return columns;
+    return xadrelo::event::kFileColumns;
 }
 
 QString csvField(const QString &text, QChar separator)
@@ -61,10 +55,12 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     format_set_bold(bold);
     lxw_format *hundredths = workbook_add_format(workbook);
     format_set_num_format(hundredths, "+0.00;-0.00;0.00");
+    lxw_format *unsignedHundredths = workbook_add_format(workbook);
+    format_set_num_format(unsignedHundredths, "0.00");
     lxw_format *points = workbook_add_format(workbook);
     format_set_num_format(points, "0.0");
 
-    const std::vector<ReportColumn> &columns = fileColumns();
+    const auto &columns = fileColumns();
     std::vector<std::size_t> widths(columns.size());
     const auto fit = [&](std::size_t column, const QString &text) {
         widths[column] = std::max(widths[column], static_cast<std::size_t>(text.size()));
@@ -93,6 +89,9 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
                 break;
             case CellKind::SignedHundredths:
                 worksheet_write_number(sheet, r, c, value / 100, hundredths);
+                break;
+            case CellKind::Hundredths:
+                worksheet_write_number(sheet, r, c, value / 100, unsignedHundredths);
                 break;
             case CellKind::Whole:
             case CellKind::SignedWhole:
@@ -210,43 +209,65 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     // Painted row by row rather than laid out as a rich-text table, which
     // takes minutes at thousands of players.
     const QFont base = QGuiApplication::font();
-    const QFont body = pointFont(base, 7.5, false, &device), bold = pointFont(base, 7.5, true, &device),
-                title = pointFont(base, 12, true, &device);
-    const QFontMetricsF metrics(body, &device), boldMetrics(bold, &device), titleMetrics(title, &device);
+    const QFont title = pointFont(base, 12, true, &device);
+    const QFontMetricsF titleMetrics(title, &device);
     const qreal width = device.width(), height = device.height();
-    const qreal line = metrics.height();
-    const qreal pad = line / 3;
-    const qreal row = line + 2 * pad;
-
-    const std::vector<ReportColumn> &columns = fileColumns();
+    const auto &columns = fileColumns();
     const int columnCount = static_cast<int>(columns.size());
     const auto column = [&](int c) { return columns[static_cast<std::size_t>(c)]; };
     QStringList titles;
     int titleLines = 1;
-    std::vector<qreal> widths(columns.size());
     for (int c = 0; c < columnCount; ++c) {
         // The titles as on screen, the rule on a line of its own.
-        titles << QString::fromUtf8(xadrelo::event::titlesOf(column(c)).screen.data(),
-                                    static_cast<qsizetype>(xadrelo::event::titlesOf(column(c)).screen.size()));
+        const std::string_view screen = xadrelo::event::titlesOf(column(c)).screen;
+        titles << QString::fromUtf8(screen.data(), static_cast<qsizetype>(screen.size()));
         titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
-        for (const QString &part : titles.back().split(QLatin1Char('\n')))
-            widths[static_cast<std::size_t>(c)] =
-                std::max(widths[static_cast<std::size_t>(c)], boldMetrics.horizontalAdvance(part));
     }
-    // Each column as wide as its title and the widest of the first rows, so
-    // that a row keeps to one line; the name takes what is left, or gives
-    // it up first (and is cut short with an ellipsis) on a narrow page.
-    const int sample = std::min(model.rowCount(), 500);
-    for (int r = 0; r < sample; ++r)
+    // Each column as wide as its title and its widest cell in any row, so
+    // that no text is ever cut; the name takes what is left. When the
+    // columns are wider than the page, the type is made smaller until they
+    // fit: text advances grow with the type's size, so one measure tells
+    // the size, and a second makes sure of it.
+    const auto measure = [&](qreal points, std::vector<qreal> &widths) {
+        const QFontMetricsF metrics(pointFont(base, points, false, &device), &device);
+        const QFontMetricsF boldMetrics(pointFont(base, points, true, &device), &device);
+        const qreal pad = metrics.height() / 3;
+        widths.assign(columns.size(), 0);
         for (int c = 0; c < columnCount; ++c)
-            widths[static_cast<std::size_t>(c)] =
-                std::max(widths[static_cast<std::size_t>(c)],
-                         metrics.horizontalAdvance(model.cellText(r, column(c), QLatin1Char(','))));
+            for (const QString &part : titles[c].split(QLatin1Char('\n')))
+                widths[static_cast<std::size_t>(c)] =
+                    std::max(widths[static_cast<std::size_t>(c)], boldMetrics.horizontalAdvance(part));
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < columnCount; ++c)
+                widths[static_cast<std::size_t>(c)] =
+                    std::max(widths[static_cast<std::size_t>(c)],
+                             metrics.horizontalAdvance(model.cellText(r, column(c), QLatin1Char(','))));
+        // A little room beyond the measured advance: an advance computed
+        // again when painting may come out a hair wider and elide the text.
+        qreal total = 0;
+        for (qreal &w : widths)
+            total += (w = std::ceil(w) + 2 * pad + pad / 2);
+        return total;
+    };
+    constexpr qreal kLargest = 7.5, kSmallest = 4;
+    std::vector<qreal> widths;
+    qreal points = kLargest;
+    for (qreal total = measure(points, widths); total > width && points > kSmallest; total = measure(points, widths)) {
+        // The size at which the same advances would fit, to a quarter point.
+        const qreal fitting = std::floor(points * width / total * 4) / 4;
+        points = std::max(kSmallest, std::min(fitting, points - 0.25));
+    }
+    const QFont body = pointFont(base, points, false, &device), bold = pointFont(base, points, true, &device);
+    const QFontMetricsF metrics(body, &device), boldMetrics(bold, &device);
+    const qreal line = metrics.height();
+    const qreal pad = line / 3;
+    const qreal row = line + 2 * pad;
     qreal total = 0;
-    for (qreal &w : widths)
-        total += (w += 2 * pad);
-    constexpr std::size_t kName = static_cast<std::size_t>(EventColumn::Name);
-    widths[kName] = std::max(widths[kName] + width - total, 4 * line);
+    for (const qreal w : widths)
+        total += w;
+    const auto name =
+        static_cast<std::size_t>(std::find(columns.begin(), columns.end(), ReportColumn::Name) - columns.begin());
+    widths[name] = std::max(widths[name] + width - total, widths[name]);
     std::vector<qreal> left(columns.size() + 1);
     for (std::size_t c = 0; c < widths.size(); ++c)
         left[c + 1] = left[c] + widths[c];

@@ -44,18 +44,10 @@ constexpr std::array<ReportColumn, kEventColumns> kWindowColumns = {
 
 QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
 {
-    switch (p.fideKReason) {
-    case xadrelo::FideKReason::Junior:
-        return QStringLiteral("júnior com rating abaixo de 2300");
-    case xadrelo::FideKReason::Given:
-        return QStringLiteral("dado pelo usuário");
-    case xadrelo::FideKReason::Limited:
-        return asked ? QStringLiteral("limitado: partidas x K até 700 (pedido: %1)").arg(*asked)
-                     : QStringLiteral("limitado: partidas x K até 700");
-    case xadrelo::FideKReason::Rating:
-        break;
-    }
-    return p.fideK == 20 ? QStringLiteral("rating abaixo de 2400") : QStringLiteral("rating 2400 ou mais");
+    const QString text = fromUtf8(xadrelo::event::kSourceText(p.fideKReason, p.fideK));
+    if (p.fideKReason == xadrelo::FideKReason::Limited && asked)
+        return QStringLiteral("%1 (pedido: %2)").arg(text).arg(*asked);
+    return text;
 }
 
 } // namespace
@@ -135,6 +127,8 @@ QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoi
         return withDecimalPoint(xadrelo::halfPointsText(cell.number), decimalPoint);
     case CellKind::SignedHundredths:
         return withDecimalPoint(xadrelo::signedHundredthsText(cell.number), decimalPoint);
+    case CellKind::Hundredths:
+        return withDecimalPoint(xadrelo::hundredthsText(cell.number), decimalPoint);
     case CellKind::Text:
         return fromUtf8(cell.text);
     }

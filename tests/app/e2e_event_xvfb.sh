@@ -68,7 +68,7 @@ type_text "$work/relatorio.csv"
 key Return
 wait_file "$work/relatorio.csv"
 expect_windows "$event"
-grep -q '^2;Márcia Gonçalves;;BRA;1950;3;1;1975;1952;+2;20;-1,60;1948;;jogador com rating' "$work/relatorio.csv" ||
+grep -q '^2;Márcia Gonçalves;2100002;;BRA;1990;1950;3;3;1;1975;1952;+2;20;rating abaixo de 2400;3;1;2100;1,08;-1,60;1948;;' "$work/relatorio.csv" ||
     fail "the CSV lacks Márcia's figures: $(cat "$work/relatorio.csv")"
 "$calc" --trf "$fixtures/round_robin.trf" | sed -n 3p | grep -q $'^2\tMárcia Gonçalves\t1950\t3\t1\t1952\t+2\t1975' ||
     fail "xadrelo-calc disagrees"

@@ -291,13 +291,16 @@ private slots:
         const QString csv = QString::fromUtf8(csvReport(window_->tableModel()));
         const QStringList lines = csv.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 4); // the titles, two players, and the last line's end
-        QCOMPARE(lines[0], QStringLiteral("Nº,Nome,Título,Fed.,Rating,Partidas,Pontos,Desempenho,"
-                                          "Novo rating (adv. médio),Variação (adv. médio),K (FIDE),Variação (FIDE),"
-                                          "Novo rating (FIDE),Rating inicial,Observação"));
+        QCOMPARE(lines[0], QStringLiteral("Nº,Nome,ID FIDE,Título,Fed.,Nascimento,Rating,Pontos no torneio,Partidas,"
+                                          "Pontos,Desempenho,Novo rating (adv. médio),Variação (adv. médio),K (FIDE),"
+                                          "Origem do K,Partidas (FIDE),Pontos (FIDE),Ra,Pontos esperados (FIDE),"
+                                          "Variação (FIDE),Novo rating (FIDE),Rating inicial,Observação"));
         // 2000 beat 1900: ours 2000 + 30 (1 - .64) = 2010.8 -> 2010; FIDE
-        // 20 x .36 = +7.20.
-        QCOMPARE(lines[1], QStringLiteral("1,\"Silva, João \"\"Joca\"\"\",,BRA,2000,1,1,2700,2010,+10,20,+7.20,2007,,"
-                                          "jogador com rating"));
+        // 20 x .36 = +7.20, Ra 1900, PD .64. The file's own score (0.0), the
+        // FIDE ID and the birth year as the file gives them; no observation
+        // for a rated player, who needs no first rating.
+        QCOMPARE(lines[1], QStringLiteral("1,\"Silva, João \"\"Joca\"\"\",1,,BRA,1990,2000,0,1,1,2700,2010,+10,20,"
+                                          "rating abaixo de 2400,1,1,1900,0.64,+7.20,2007,,"));
         QCOMPARE(lines[3], QString());
 
         // For spreadsheets set up for Brazil: ';' between fields, a decimal
@@ -307,8 +310,8 @@ private slots:
         const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n"));
         QCOMPARE(brazilLines[0], QString(lines[0]).replace(QLatin1Char(','), QLatin1Char(';')));
         QCOMPARE(brazilLines[1],
-                 QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";;BRA;2000;1;1;2700;2010;+10;20;+7,20;2007;;"
-                                "jogador com rating"));
+                 QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";1;;BRA;1990;2000;0;1;1;2700;2010;+10;20;"
+                                "rating abaixo de 2400;1;1;1900;0,64;+7,20;2007;;"));
     }
 
     void saveDialogOffersBothCsvFormsAndWritesTheOneChosen()
@@ -406,11 +409,15 @@ private slots:
         const QString sheet = part("xl/worksheets/sheet1.xml");
         QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"1\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
                  qPrintable(sheet.left(400)));
-        QCOMPARE(sheet.count(QStringLiteral("<col ")), 15);
-        // Márcia's row (3): rating 1950, 1 point, FIDE's -1.60, all numbers.
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"E3\"><v>1950</v></c>")));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"G3\" s=\"\\d+\"><v>1</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"L3\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QCOMPARE(sheet.count(QStringLiteral("<col ")), 23);
+        // Márcia's row (3): rating 1950, 1 point, 3 in the tournament, PD
+        // summed 1.08, FIDE's -1.60, all numbers; her FIDE ID a text.
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G3\"><v>1950</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J3\" s=\"\\d+\"><v>1</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H3\" s=\"\\d+\"><v>3</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S3\" s=\"\\d+\"><v>1.08</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T3\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C3\" t=\"s\">"))));
         QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\" t=\"s\">")))); // the name, a text
         QVERIFY(part("xl/styles.xml").contains(QStringLiteral("<b/>")));
     }
@@ -422,6 +429,9 @@ private slots:
         std::string file = "012 Grande Aberto\n";
         for (int i = 1; i <= 150; ++i)
             file += playerLine(i, "Jogador " + std::to_string(i), std::to_string(1500 + i), "");
+        // The longest name a record holds, and an unrated player's reason.
+        const QString longName = QStringLiteral("Maria Aparecida dos Santos Olivei");
+        file += playerLine(151, longName.toStdString(), "", "");
         open(xadrelo::trf::readTournamentReport(file));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("grande.pdf");
@@ -437,7 +447,12 @@ private slots:
             QVERIFY2(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())),
                      qPrintable(pages[i].right(80)));
         }
-        QVERIFY(pages.join(QString()).contains(QStringLiteral("Jogador 150")));
+        const QString all = pages.join(QString());
+        QVERIFY(all.contains(QStringLiteral("Jogador 150")));
+        // Every text whole: no cell is cut short.
+        QVERIFY(all.contains(longName));
+        QVERIFY2(all.contains(QStringLiteral("menos de 5 partidas")), qPrintable(all.right(600)));
+        QVERIFY(!all.contains(QChar(0x2026)));
 
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
