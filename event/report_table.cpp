@@ -103,6 +103,21 @@ std::string datesText(const trf::Event &event)
     return start + " a " + end;
 }
 
+std::vector<EventFact> eventFacts(const trf::Event &event)
+{
+    std::vector<EventFact> facts;
+    const auto add = [&](std::string_view label, std::string value) {
+        if (!value.empty())
+            facts.push_back({label, std::move(value)});
+    };
+    add("Torneio", event.name);
+    add("Local", event.place);
+    add("Datas", datesText(event));
+    add("Rodadas", std::to_string(event.roundCount()));
+    add("Árbitro principal", event.chiefArbiter);
+    return facts;
+}
+
 const ColumnTitles &titlesOf(ReportColumn column)
 {
     return kTitles[static_cast<std::size_t>(column)];

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xadrelo::event {
 
@@ -103,6 +104,14 @@ std::string_view titleText(std::string_view title);
 // one date given, else "first a last"; a date that does not read stays as
 // written; empty without dates.
 std::string datesText(const trf::Event &event);
+
+// What a report says of its event above the table, as label and value:
+// the name, place, dates, rounds and chief arbiter the file gives.
+struct EventFact {
+    std::string_view label;
+    std::string value;
+};
+std::vector<EventFact> eventFacts(const trf::Event &event);
 
 // The columns of the window's reports (the CSV, the spreadsheet, the PDF
 // and the printout), in their order.

@@ -552,6 +552,8 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
             event.startDate = *startDate;
         else if (const auto endDate = headerText(line, "052"))
             event.endDate = *endDate;
+        else if (const auto arbiter = headerText(line, "102"))
+            event.chiefArbiter = *arbiter;
         if (!line.starts_with("001"))
             continue; // other records, comments, rulers and extensions
 

@@ -81,6 +81,7 @@ struct Event {
     std::string place;           // 022
     std::string startDate;       // 042
     std::string endDate;         // 052
+    std::string chiefArbiter;    // 102
     std::vector<Player> players; // in starting-rank order
 
     // The event's year: the first four-digit year of the end date, or else of

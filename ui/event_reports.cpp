@@ -30,6 +30,11 @@ const auto &fileColumns()
     return xadrelo::event::kFileColumns;
 }
 
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString csvField(const QString &text, QChar separator)
 {
     if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
@@ -65,14 +70,23 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     const auto fit = [&](std::size_t column, const QString &text) {
         widths[column] = std::max(widths[column], static_cast<std::size_t>(text.size()));
     };
+    // The event above the table, a label and its value a row, then a blank
+    // row; the table's titles after them stay on screen as it scrolls.
+    lxw_row_t top = 0;
+    for (const xadrelo::event::EventFact &fact : xadrelo::event::eventFacts(model.ratings().event())) {
+        worksheet_write_string(sheet, top, 0, std::string(fact.label).c_str(), bold);
+        worksheet_write_string(sheet, top, 1, fact.value.c_str(), nullptr);
+        ++top;
+    }
+    const lxw_row_t titleRow = top + 1;
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const QString title = EventTableModel::columnTitle(columns[column]);
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), utf8(title).c_str(), bold);
+        worksheet_write_string(sheet, titleRow, static_cast<lxw_col_t>(column), utf8(title).c_str(), bold);
         fit(column, title);
     }
     const xadrelo::event::ReportTable &table = model.table();
     for (int row = 0; row < model.rowCount(); ++row) {
-        const auto r = static_cast<lxw_row_t>(row + 1);
+        const auto r = static_cast<lxw_row_t>(titleRow + 1 + static_cast<lxw_row_t>(row));
         for (std::size_t column = 0; column < columns.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
             const QString text = model.cellText(row, columns[column], QLatin1Char('.'));
@@ -107,7 +121,7 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     for (std::size_t column = 0; column < columns.size(); ++column)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
                              static_cast<double>(widths[column]) + 2, nullptr);
-    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_freeze_panes(sheet, titleRow + 1, 0);
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
         throw xadrelo::io::FileError(target + ": " + lxw_strerror(error));
@@ -170,6 +184,12 @@ QByteArray csvReport(const EventTableModel &model, ReportFormat format)
         }
         out += QLatin1String("\r\n");
     };
+    // The event first, a label and its value a line, then a blank line
+    // and the table.
+    for (const xadrelo::event::EventFact &fact : xadrelo::event::eventFacts(model.ratings().event()))
+        out += csvField(fromUtf8(fact.label), separator) + separator + csvField(fromUtf8(fact.value), separator) +
+               QLatin1String("\r\n");
+    out += QLatin1String("\r\n");
     line([](ReportColumn column) { return EventTableModel::columnTitle(column); });
     for (int row = 0; row < model.rowCount(); ++row)
         line([&](ReportColumn column) { return model.cellText(row, column, decimalPoint); });

@@ -285,11 +285,18 @@ private slots:
 
     void csvHoldsTheCommandLinesTextsQuotedAsRfc4180Says()
     {
-        const std::string file = "012 Teste\n" + playerLine(1, "Silva, João \"Joca\"", "2000", "     2 w 1") +
+        const std::string file = "012 Teste, segunda etapa\n042 2026/03/07\n052 2026/03/07\n102 Ana Árbitra\n" +
+                                 playerLine(1, "Silva, João \"Joca\"", "2000", "     2 w 1") +
                                  playerLine(2, "Rui", "1900", "     1 b 0");
         open(xadrelo::trf::readTournamentReport(file));
         const QString csv = QString::fromUtf8(csvReport(window_->tableModel()));
-        const QStringList lines = csv.split(QStringLiteral("\r\n"));
+        QStringList lines = csv.split(QStringLiteral("\r\n"));
+        // The event first, a label and its value a line; the place the file
+        // does not give is left out; a blank line before the table.
+        QCOMPARE(lines.mid(0, 5), QStringList({QStringLiteral("Torneio,\"Teste, segunda etapa\""),
+                                               QStringLiteral("Datas,07/03/2026"), QStringLiteral("Rodadas,1"),
+                                               QStringLiteral("Árbitro principal,Ana Árbitra"), QString()}));
+        lines = lines.mid(5);
         QCOMPARE(lines.size(), 4); // the titles, two players, and the last line's end
         QCOMPARE(lines[0], QStringLiteral("Nº,Nome,ID FIDE,Título,Fed.,Nascimento,Rating,Pontos no torneio,Partidas,"
                                           "Pontos,Desempenho,Novo rating (adv. médio),Variação (adv. médio),K (FIDE),"
@@ -307,7 +314,7 @@ private slots:
         // comma, and a byte order mark so that they take the file as UTF-8.
         const QByteArray brazil = csvReport(window_->tableModel(), ReportFormat::CsvBrazil);
         QVERIFY(brazil.startsWith("\xEF\xBB\xBF"));
-        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n"));
+        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n")).mid(5);
         QCOMPARE(brazilLines[0], QString(lines[0]).replace(QLatin1Char(','), QLatin1Char(';')));
         QCOMPARE(brazilLines[1],
                  QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";1;;BRA;1990;2000;0;1;1;2700;2010;+10;20;"
@@ -407,18 +414,19 @@ private slots:
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         const QString sheet = part("xl/worksheets/sheet1.xml");
-        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"1\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
+        // Five lines of the event and a blank one above the titles.
+        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"7\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
                  qPrintable(sheet.left(400)));
         QCOMPARE(sheet.count(QStringLiteral("<col ")), 23);
-        // Márcia's row (3): rating 1950, 1 point, 3 in the tournament, PD
+        // Márcia's row (9): rating 1950, 1 point, 3 in the tournament, PD
         // summed 1.08, FIDE's -1.60, all numbers; her FIDE ID a text.
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G3\"><v>1950</v></c>")));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J3\" s=\"\\d+\"><v>1</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H3\" s=\"\\d+\"><v>3</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S3\" s=\"\\d+\"><v>1.08</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T3\" s=\"\\d+\"><v>-1.6</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C3\" t=\"s\">"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\" t=\"s\">")))); // the name, a text
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G9\"><v>1950</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J9\" s=\"\\d+\"><v>1</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H9\" s=\"\\d+\"><v>3</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S9\" s=\"\\d+\"><v>1.08</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T9\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C9\" t=\"s\">"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B9\" t=\"s\">")))); // the name, a text
         QVERIFY(part("xl/styles.xml").contains(QStringLiteral("<b/>")));
     }
 
