@@ -113,6 +113,18 @@ expect_windows "$event,Xadrelo"
 kill "$app"
 wait "$app" 2>/dev/null || true
 
+# OK in the error box ends the program, which exits with status 1.
+close_box_and_expect_exit() { # when
+    local box status=0
+    box=$(xdotool search --onlyvisible --pid "$app" --name '^xadrelo$' | head -n1)
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    key Return
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the program is still running $1"
+    wait "$app" || status=$?
+    [ "$status" = 1 ] || fail "exit status $status $1"
+}
+
 # A refused file: the error box with the reader's line and columns, no event
 # window, and the program ends when the box is closed.
 printf '012 Quebrado\n001  1\n' >"$work/quebrado.trf"
@@ -121,14 +133,7 @@ expect_windows "xadrelo" # the box is titled with the program's file name
 message=$(a11y box)
 grep -qF "quebrado.trf: linha 2: registro de jogador curto demais para o número inicial (colunas 5 a 8)" <<<"$message" ||
     fail "the error box says '$message'"
-box=$(xdotool search --onlyvisible --pid "$app" --name '^xadrelo$' | head -n1)
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-key Return
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program is still running after the error"
-status=0
-wait "$app" || status=$?
-[ "$status" = 1 ] || fail "exit status $status after a refused file"
+close_box_and_expect_exit "after a refused file"
 
 # A copy of the program with no event windows' module where it looks: the
 # error box says so, in one line, and the program ends when it is closed.
@@ -140,12 +145,5 @@ expect_windows "xadrelo"
 message=$(a11y box)
 grep -qE "^A janela de eventos não pôde ser carregada: $work/.*/xadrelo/xadrelo-event\.so: arquivo ou diretório inexistente\.\$" <<<"$message" ||
     fail "the error box says '$message'"
-box=$(xdotool search --onlyvisible --pid "$app" --name '^xadrelo$' | head -n1)
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-key Return
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program is still running after the error"
-status=0
-wait "$app" || status=$?
-[ "$status" = 1 ] || fail "exit status $status without the module"
+close_box_and_expect_exit "without the module"
 echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table; without its module, a clear error"
