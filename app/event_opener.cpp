@@ -3,14 +3,19 @@
 #include "io/files.h"
 #include "trf/tournament_report.h"
 #include "ui/UnitRating.h"
+#include "ui/dropped_files.h"
+
+#include <algorithm>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 EventOpener::EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent)
@@ -41,9 +46,49 @@ void EventOpener::makeRatingWindowMain()
 
 bool EventOpener::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) && watched != &rating_) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList paths = droppedLocalFiles(drop->mimeData());
+        if (paths.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) // opened from the event loop, where a failure finds the error box
+            QMetaObject::invokeMethod(
+                this,
+                [this, paths] {
+                    for (const QString &path : paths)
+                        open(path);
+                },
+                Qt::QueuedConnection);
+        return true;
+    }
     if (watched == &rating_ && event->type() == QEvent::Close && ratingIsMain_)
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     return QObject::eventFilter(watched, event);
+}
+
+void EventOpener::place(QWidget &window) const
+{
+    // Inside the screen's free area, with room for the frame the window
+    // manager adds; smaller when the screen is. Beside the rating window
+    // when it is up and there is room; each further window a step down and
+    // to the right of the last, back to the top when the steps would leave
+    // the screen.
+    const QScreen *screen = rating_.isVisible() ? rating_.screen() : window.screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame(kFrameAllowance, 2 * kFrameAllowance + kTitleAllowance);
+    const QSize size = window.size().boundedTo(area.size() - frame);
+    window.resize(size);
+    QPoint at = rating_.isVisible() ? rating_.frameGeometry().topRight() + QPoint(8, 0) : area.topLeft();
+    const QPoint last(area.right() + 1 - size.width() - frame.width(),
+                      area.bottom() + 1 - size.height() - frame.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), last.x())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), last.y())));
+    const int roomForSteps = std::max(1, std::min(last.x() - at.x(), last.y() - at.y()) / kStep + 1);
+    at += QPoint(kStep, kStep) * (static_cast<int>(windows_.size()) % roomForSteps);
+    window.move(at);
 }
 
 QWidget *EventOpener::open(const QString &path)
@@ -61,16 +106,13 @@ QWidget *EventOpener::open(const QString &path)
     QWidget *window = makeWindow_(
         std::move(event), path, [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); });
     windows_.removeAll(nullptr);
-    // Beside the rating window when it is up and there is room; each further
-    // window a step down and to the right of the last.
-    if (rating_.isVisible()) {
-        const QRect screen = rating_.screen()->availableGeometry();
-        QPoint at = rating_.frameGeometry().topRight() + QPoint(8, 0);
-        if (at.x() + window->width() > screen.right())
-            at.setX(std::max(screen.left(), screen.right() - window->width()));
-        at += QPoint(24, 24) * static_cast<int>(windows_.size());
-        window->move(at);
-    }
+    place(*window);
+    // Another event from the event window as from the rating window: Ctrl+O
+    // or files dropped on it.
+    auto *again = new QShortcut(QKeySequence::Open, window);
+    connect(again, &QShortcut::activated, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
     windows_.append(window);
     window->show();
     window->raise();

@@ -47,6 +47,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The frame a window manager adds around a window: its borders, and its
+    // title bar on top, as far as one can know before it is shown.
+    static constexpr int kFrameAllowance = 8;
+    static constexpr int kTitleAllowance = 32;
+    // Each further window this much down and to the right.
+    static constexpr int kStep = 24;
+
+    void place(QWidget &window) const;
     void sendToCalculator(QWidget *from, const CalculatorGames &games);
 
     TFormRating &rating_;

@@ -1,5 +1,7 @@
 #include "ui/UnitRating.h"
 
+#include "ui/dropped_files.h"
+
 #include "arith/errors.h"
 #include "arith/fast_rating.h"
 #include "ui/form_layout.h"
@@ -157,29 +159,15 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     setAcceptDrops(true);
 }
 
-namespace {
-
-QStringList localFiles(const QMimeData *data)
-{
-    QStringList paths;
-    if (data != nullptr && data->hasUrls())
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-    return paths;
-}
-
-} // namespace
-
 void TFormRating::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localFiles(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TFormRating::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = localFiles(event->mimeData());
+    const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

@@ -24,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -87,6 +88,10 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     filter_->setObjectName(QStringLiteral("NameFilter"));
     filter_->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
     filter_->setClearButtonEnabled(true);
+    filter_->setAccessibleName(QStringLiteral("Filtrar por nome"));
+    filter_->installEventFilter(this);
+    for (QToolButton *clear : filter_->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Limpar o filtro"));
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
@@ -102,6 +107,8 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     playerTable_ = new QTableView(this);
     playerTable_->setObjectName(QStringLiteral("PlayerTable"));
     playerTable_->setAccessibleName(QStringLiteral("Jogadores"));
+    playerTable_->setAccessibleDescription(
+        QStringLiteral("F4 ordena pela coluna da célula atual; de novo, na ordem inversa"));
     playerTable_->setModel(view_.get());
     playerTable_->setSortingEnabled(true);
     playerTable_->sortByColumn(static_cast<int>(EventColumn::Number), Qt::AscendingOrder);
@@ -120,6 +127,9 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     fitColumns();
     playerTable_->horizontalHeader()->setStretchLastSection(true);
     playerTable_->installEventFilter(this);
+    // Tab goes from one control to the next, as everywhere else; arrows move
+    // within a table.
+    playerTable_->setTabKeyNavigation(false);
 
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("PlayerDetail"));
@@ -132,6 +142,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     gameTable_->verticalHeader()->hide();
     gameTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gameTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gameTable_->setTabKeyNavigation(false);
     gameTable_->setWordWrap(false);
     gameTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gameTable_->verticalHeader()->setDefaultSectionSize(playerTable_->verticalHeader()->defaultSectionSize());
@@ -206,6 +217,10 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
             filter_->selectAll();
         },
         Qt::AutoConnection);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &EventWindow::close, Qt::QueuedConnection);
+    // The header's click from the keyboard: F4 sorts by the current cell's
+    // column, and again in the other order.
+    shortcut(QKeySequence(Qt::Key_F4), &EventWindow::sortByCurrentColumn, Qt::AutoConnection);
     shortcut(QKeySequence::Save, &EventWindow::exportReport, Qt::QueuedConnection);
     shortcut(QKeySequence::Print, &EventWindow::printReport, Qt::QueuedConnection);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &EventWindow::sendToCalculator, Qt::QueuedConnection);
@@ -369,6 +384,20 @@ void EventWindow::printReport()
     ::printReport(*table_, printer);
 }
 
+void EventWindow::sortByCurrentColumn()
+{
+    const QModelIndex current = playerTable_->currentIndex();
+    if (!current.isValid())
+        return;
+    const QHeaderView *header = playerTable_->horizontalHeader();
+    const Qt::SortOrder order =
+        header->sortIndicatorSection() == current.column() && header->sortIndicatorOrder() == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
+    playerTable_->sortByColumn(current.column(), order);
+    playerTable_->scrollTo(playerTable_->currentIndex());
+}
+
 void EventWindow::sendToCalculator()
 {
     if (!openButton_->isEnabled()) // no player chosen, or an unrated one
@@ -378,6 +407,21 @@ void EventWindow::sendToCalculator()
 
 bool EventWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // From the filter, Enter or Down goes to the players it leaves, and Esc
+    // empties it.
+    if (watched == filter_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            playerTable_->setFocus(Qt::TabFocusReason);
+            if (!playerTable_->currentIndex().isValid() && view_->rowCount() > 0)
+                playerTable_->setCurrentIndex(view_->index(0, 0));
+            return true;
+        }
+        if (key == Qt::Key_Escape && !filter_->text().isEmpty()) {
+            filter_->clear();
+            return true;
+        }
+    }
     // Delete on a K cell gives the player back the K of the rule (or of
     // everyone); while the cell is edited, keys go to its editor instead.
     if (watched == playerTable_ && event->type() == QEvent::KeyPress &&

@@ -48,6 +48,7 @@ signals:
 private slots:
     void exportReport();
     void printReport();
+    void sortByCurrentColumn();
     void sendToCalculator();
     void showPlayer();
 

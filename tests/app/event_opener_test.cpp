@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +121,41 @@ private slots:
         QVERIFY(opener_->windows().isEmpty());
         for (QWidget *widget : QApplication::topLevelWidgets())
             QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
+    }
+
+    // Every event window inside the screen's free area, with room for a
+    // frame, however many are opened and however small the screen; a
+    // file dropped on an event window opens as on the rating window.
+    void eventWindowsOpenInsideTheScreen()
+    {
+        FormRating->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormRating));
+        const QRect area = FormRating->screen()->availableGeometry();
+        const QString path = QStringLiteral(FIXTURES "round_robin.trf");
+        QWidget *first = nullptr;
+        for (int i = 0; i < 6; ++i) {
+            QWidget *window = open(path);
+            first = first ? first : window;
+            const QRect framed = window->frameGeometry();
+            QVERIFY2(area.contains(framed), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5 on %6x%7")
+                                                           .arg(i)
+                                                           .arg(framed.x())
+                                                           .arg(framed.y())
+                                                           .arg(framed.width())
+                                                           .arg(framed.height())
+                                                           .arg(area.width())
+                                                           .arg(area.height())));
+        }
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = first->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(first, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(first, &drop);
+        QTRY_COMPARE(opener_->windows().size(), 7);
     }
 
     // The program loads the event windows when the first event is opened:

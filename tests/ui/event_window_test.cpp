@@ -9,12 +9,14 @@
 #include "ui/event_table_model.h"
 #include "ui/event_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <fstream>
@@ -172,6 +175,57 @@ private slots:
         QCOMPARE(columnTexts(EventColumn::Name), QStringList({"Ana Conceição"}));
         filter->clear();
         QCOMPARE(window_->viewModel().rowCount(), 6);
+    }
+
+    // The keyboard alone: Down or Enter from the filter into the players,
+    // Esc empties the filter, Tab leaves a table rather than walking its
+    // cells, F4 sorts by the current column and again the other way, and
+    // every control says what it is.
+    void everythingFromTheKeyboard()
+    {
+        open(readFixture("round_robin.trf"));
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit *filter = window_->findChild<QLineEdit *>("NameFilter");
+        QTableView *players = window_->playerTable();
+        QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(filter, "a");
+        QTest::keyClick(filter, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), players);
+        QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(window_->viewModel().rowCount(), 6);
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), players);
+
+        QTest::keyClick(players, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("OpenInCalculator"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("GameTable"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), players);
+
+        players->setCurrentIndex(window_->viewModel().index(0, column(EventColumn::Rating)));
+        QTest::keyClick(players, Qt::Key_F4);
+        QCOMPARE(columnTexts(EventColumn::Rating), QStringList({"1800", "1950", "2100", "2250", "2400", ""}));
+        QTest::keyClick(players, Qt::Key_F4);
+        QCOMPARE(columnTexts(EventColumn::Rating), QStringList({"2400", "2250", "2100", "1950", "1800", ""}));
+
+        for (QWidget *control : window_->findChildren<QWidget *>())
+            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(window_.get()) &&
+                qobject_cast<QAbstractButton *>(control) != nullptr)
+                QVERIFY2(!control->accessibleName().isEmpty() || !control->property("text").toString().isEmpty(),
+                         qPrintable(control->objectName()));
+        for (QToolButton *clear : filter->findChildren<QToolButton *>())
+            QVERIFY(!clear->accessibleName().isEmpty());
+
+        // Ctrl+W closes the window, which deletes itself.
+        const QPointer<EventWindow> closing(window_.get());
+        QTest::keyClick(players, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(closing == nullptr);
+        (void)window_.release();
     }
 
     // F2 on a K cell, a number typed, Enter: that player's FIDE figures at

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QMimeData>
+#include <QStringList>
+#include <QUrl>
+
+// The local files a drag carries, the only ones a window can open.
+inline QStringList droppedLocalFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (data != nullptr && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
