@@ -6,6 +6,7 @@
 #include "ui/player_games_model.h"
 #include "ui/program_icon.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -204,7 +205,24 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     connect(table_.get(), &QAbstractItemModel::dataChanged, this, [this] {
         games_->refreshFide();
         showPlayer();
+        fitColumns(); // a K of 35 "(limitado)" is wider than the 20 it replaced
     });
+
+    // The columns of one rule can be put away, from the header's menu.
+    const auto ruleColumns = [this](const QString &text, const std::vector<EventColumn> &columns) {
+        auto *action = new QAction(text, this);
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::toggled, this, [this, columns](bool shown) {
+            for (const EventColumn column : columns)
+                playerTable_->setColumnHidden(static_cast<int>(column), !shown);
+        });
+        playerTable_->horizontalHeader()->addAction(action);
+    };
+    playerTable_->horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ruleColumns(QStringLiteral("Colunas do adversário médio"), {EventColumn::NewRating, EventColumn::Change});
+    ruleColumns(QStringLiteral("Colunas da regra da FIDE"),
+                {EventColumn::FideK, EventColumn::FideChange, EventColumn::FideNewRating});
 
     const auto shortcut = [this](const QKeySequence &keys, auto slot, Qt::ConnectionType type) {
         auto *s = new QShortcut(keys, this);

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -177,6 +178,24 @@ private slots:
         QCOMPARE(window_->viewModel().rowCount(), 6);
     }
 
+    // The header's menu puts away the columns of one rule and brings them
+    // back.
+    void theColumnsOfOneRuleCanBeHidden()
+    {
+        open(readFixture("round_robin.trf"));
+        const QList<QAction *> actions = window_->playerTable()->horizontalHeader()->actions();
+        QCOMPARE(actions.size(), 2);
+        actions[1]->toggle(); // FIDE's
+        QVERIFY(window_->playerTable()->isColumnHidden(column(EventColumn::FideK)));
+        QVERIFY(window_->playerTable()->isColumnHidden(column(EventColumn::FideNewRating)));
+        QVERIFY(!window_->playerTable()->isColumnHidden(column(EventColumn::NewRating)));
+        actions[1]->toggle();
+        QVERIFY(!window_->playerTable()->isColumnHidden(column(EventColumn::FideK)));
+        actions[0]->toggle(); // ours
+        QVERIFY(window_->playerTable()->isColumnHidden(column(EventColumn::Change)));
+        QVERIFY(!window_->playerTable()->isColumnHidden(column(EventColumn::FideChange)));
+    }
+
     // The keyboard alone: Down or Enter from the filter into the players,
     // Esc empties the filter, Tab leaves a table rather than walking its
     // cells, F4 sorts by the current column and again the other way, and
@@ -254,6 +273,9 @@ private slots:
         // Three games: 700 / 3 = 233, and the cell says it was cut.
         QVERIFY(window_->tableModel().setData(window_->tableModel().index(1, column(EventColumn::FideK)), 700));
         QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("233 (limitado)"));
+        // The column grows to show it whole.
+        QVERIFY(window_->playerTable()->columnWidth(column(EventColumn::FideK)) >
+                window_->playerTable()->fontMetrics().horizontalAdvance(QStringLiteral("233 (limitado)")));
         QVERIFY(cell(1, EventColumn::FideK, Qt::ToolTipRole).contains(QStringLiteral("pedido: 700")));
         QCOMPARE(cell(1, EventColumn::FideChange), QStringLiteral("-18,64"));
         for (const QVariant &bad : {QVariant(0), QVariant(701), QVariant(QStringLiteral("x"))})
