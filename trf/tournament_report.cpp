@@ -318,12 +318,12 @@ std::optional<Date> parseDate(std::string_view text)
     text = trim(text);
     // The date's parts: runs of digits and runs of letters; what stands
     // between them only separates.
+    const auto kind = [&](std::size_t k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        return std::isdigit(c) ? 1 : std::isalpha(c) ? 2 : 0;
+    };
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < text.size();) {
-        const auto kind = [&](std::size_t k) {
-            const auto c = static_cast<unsigned char>(text[k]);
-            return std::isdigit(c) ? 1 : std::isalpha(c) ? 2 : 0;
-        };
         if (kind(i) == 0) {
             ++i;
             continue;
@@ -482,13 +482,14 @@ void checkPairings(const Event &event)
                                       claimText(p.startingRank, mine.result, q.startingRank) + ", a linha " +
                                       std::to_string(q.line);
             const std::int64_t first = std::min(p.line, q.line);
-            // A forfeit is never rated: written by one side only, the other
-            // giving a bye or nothing, it changes no figure of either.
-            if ((i >= q.rounds.size() || q.rounds[i].opponent == 0) && forfeit(mine.result))
-                continue;
-            if (i >= q.rounds.size() || q.rounds[i].opponent == 0)
+            if (i >= q.rounds.size() || q.rounds[i].opponent == 0) {
+                // A forfeit is never rated: written by one side only, the
+                // other giving a bye or nothing, it changes no figure of either.
+                if (forfeit(mine.result))
+                    continue;
                 throw ReportError::unprefixed(first, claim + " não dá partida de " + std::to_string(q.startingRank) +
                                                          " nessa rodada");
+            }
             const Round &theirs = q.rounds[i];
             if (theirs.opponent != p.startingRank)
                 throw ReportError::unprefixed(first, claim + " diz que " + std::to_string(q.startingRank) +

@@ -24,12 +24,6 @@ namespace {
 using xadrelo::event::CellKind;
 using xadrelo::event::ReportColumn;
 
-// The columns of a file.
-const auto &fileColumns()
-{
-    return xadrelo::event::kFileColumns;
-}
-
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,7 +59,7 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     lxw_format *points = workbook_add_format(workbook);
     format_set_num_format(points, "0.0");
 
-    const auto &columns = fileColumns();
+    const auto &columns = xadrelo::event::kFileColumns;
     std::vector<std::size_t> widths(columns.size());
     const auto fit = [&](std::size_t column, const QString &text) {
         widths[column] = std::max(widths[column], static_cast<std::size_t>(text.size()));
@@ -176,7 +170,7 @@ QByteArray csvReport(const EventTableModel &model, ReportFormat format)
     QString out = brazil ? QString(QChar(0xFEFF)) : QString();
     const auto line = [&](auto cell) {
         bool first = true;
-        for (const ReportColumn column : fileColumns()) {
+        for (const ReportColumn column : xadrelo::event::kFileColumns) {
             if (!first)
                 out += separator;
             first = false;
@@ -232,7 +226,7 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     const QFont title = pointFont(base, 12, true, &device);
     const QFontMetricsF titleMetrics(title, &device);
     const qreal width = device.width(), height = device.height();
-    const auto &columns = fileColumns();
+    const auto &columns = xadrelo::event::kFileColumns;
     const int columnCount = static_cast<int>(columns.size());
     const auto column = [&](int c) { return columns[static_cast<std::size_t>(c)]; };
     QStringList titles;
@@ -240,7 +234,7 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     for (int c = 0; c < columnCount; ++c) {
         // The titles as on screen, the rule on a line of its own.
         const std::string_view screen = xadrelo::event::titlesOf(column(c)).screen;
-        titles << QString::fromUtf8(screen.data(), static_cast<qsizetype>(screen.size()));
+        titles << fromUtf8(screen);
         titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
     }
     // Each column as wide as its title and its widest cell in any row, so
