@@ -147,6 +147,24 @@ private slots:
                                                            .arg(area.height())));
         }
 
+        // At its default size an event window shows every round of an
+        // 11-round open in its game list, on a screen this small too.
+        QTemporaryDir dir;
+        const QString elevenRounds = dir.filePath(QStringLiteral("onze.trf"));
+        std::string one = "001    1 m    Ana                               2000";
+        std::string two = "001    2 m    Bia                               2000";
+        one.resize(89, ' ');
+        two.resize(89, ' ');
+        for (int round = 0; round < 11; ++round) {
+            one += round % 2 == 0 ? "     2 w 1" : "     2 b 0";
+            two += round % 2 == 0 ? "     1 b 0" : "     1 w 1";
+        }
+        xadrelo::io::replaceFile(elevenRounds.toStdString(), "012 Onze rodadas\n" + one + "\n" + two + "\n");
+        auto *games = open(elevenRounds)->findChild<QTableView *>(QStringLiteral("GameTable"));
+        QTRY_COMPARE(games->model()->rowCount(), 11);
+        QVERIFY2(games->rowViewportPosition(10) + games->rowHeight(10) <= games->viewport()->height(),
+                 qPrintable(QStringLiteral("11 rounds in a list %1 px high").arg(games->viewport()->height())));
+
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         const QPoint centre = first->rect().center();
@@ -155,7 +173,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(first, &drop);
-        QTRY_COMPARE(opener_->windows().size(), 7);
+        QTRY_COMPARE(opener_->windows().size(), 8);
     }
 
     // The program loads the event windows when the first event is opened:
