@@ -8,6 +8,8 @@ packages=(
     g++ cmake make pkg-config
     # fuzzing: clang with its libFuzzer runtime
     clang libclang-rt-14-dev
+    # the layout every C++ file keeps
+    clang-format
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # the window, Qt's own texts in Portuguese, and the spreadsheets it writes
