@@ -24,7 +24,9 @@ const ControlSpec kControls[] = {
     {ControlKind::Label, "Label3", {16, 40, 248, 20}, "Vers\u00e3o 1.0 - Beta 1"},
     {ControlKind::Label, "Label4", {16, 72, 341, 16}, "Autor:  Equipe Xadrelo"},
     {ControlKind::Label, "Label5", {16, 88, 251, 16}, "E-mail: " XADRELO_CONTACT_EMAIL},
-    {ControlKind::Label, "Label2", {16, 120, 325, 52},
+    {ControlKind::Label,
+     "Label2",
+     {16, 120, 325, 52},
      "Este programa \u00e9 software livre, distribu\u00eddo sob a licen\u00e7a MIT, sem nenhuma garantia."},
     {ControlKind::Button, "Button1", {264, 176, 75, 25}, "&OK"},
 };
@@ -98,7 +100,8 @@ void TFormSobre::changeEvent(QEvent *event)
     // and minimised it would leave nothing of the program on screen while
     // everything waits for it. It comes straight back.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); }, Qt::QueuedConnection);
 }
 
 void TFormSobre::Button1Click()

@@ -32,10 +32,7 @@ private:
 // A rating text that is not a whole number.
 class ConversionError : public CalculationError {
 public:
-    explicit ConversionError(const std::string &text)
-        : CalculationError(conversionMessage(text))
-    {
-    }
+    explicit ConversionError(const std::string &text) : CalculationError(conversionMessage(text)) {}
 };
 
 // A fault of the floating-point arithmetic (overflow, division by zero).

@@ -69,7 +69,8 @@ Extended Extended::fromInt(std::int64_t value)
     if (value == 0)
         return {};
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
     return fromFields(negative, kBias + 63 - shift, magnitude << shift);
 }
@@ -137,7 +138,7 @@ Extended operator/(const Extended &a, const Extended &b)
     const std::uint64_t divisor = b.significand_;
     const u128 high = (u128(a.significand_) << 64) / divisor; // < 2^65
     const u128 rest = (u128(a.significand_) << 64) % divisor;
-    const u128 low = (rest << 64) / divisor;                   // < 2^64
+    const u128 low = (rest << 64) / divisor; // < 2^64
     const bool inexact = (rest << 64) % divisor != 0;
     const u128 wide = (high << 62) | (low >> 2) | ((low & 3) != 0 || inexact ? 1 : 0);
     return roundPack(negative, a.exponent_ - b.exponent_ + Extended::kBias, wide);

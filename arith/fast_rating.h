@@ -70,7 +70,6 @@ public:
     }
 
 private:
-
     // Half-point counts below this are exact six-byte values of W.
     static constexpr std::uint64_t kExactHalfPoints = std::uint64_t(1) << 40;
 

@@ -89,7 +89,8 @@ RatingFigures RatingCalculation::finish() const
     // Subtraction, then multiplication by K, then addition of the old rating,
     // each rounded to 64 bits. The result is cut, not rounded, so a value a
     // hair below a whole number loses a point.
-    f.unrounded = (f.points.load() - f.expectedTotal.load()) * Extended::fromInt(f.k) + Extended::fromInt(f.playerRating);
+    f.unrounded =
+        (f.points.load() - f.expectedTotal.load()) * Extended::fromInt(f.k) + Extended::fromInt(f.playerRating);
     f.newRating = SixByteReal::store(f.unrounded.integerPart());
     return f;
 }

@@ -13,8 +13,7 @@ namespace xadrelo {
 // signed range, or "$" and hexadecimal digits of at most 32 bits taken as
 // signed; nothing may follow. Every accepted character is ASCII, so a text
 // converts alike in UTF-8 and in UTF-16.
-template <class Char>
-constexpr std::optional<std::int32_t> wholeNumberOf(std::basic_string_view<Char> text)
+template <class Char> constexpr std::optional<std::int32_t> wholeNumberOf(std::basic_string_view<Char> text)
 {
     const Char *p = text.data();
     const Char *const end = p + text.size();
@@ -59,13 +58,13 @@ constexpr std::optional<std::int32_t> wholeNumberOf(std::basic_string_view<Char>
         if (magnitude > limit)
             return std::nullopt;
     }
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                              : static_cast<std::int64_t>(magnitude));
 }
 
 // Half points for a result text, compared whole: "0" a loss, "1/2 - 1/2" a
 // draw, any other text (the empty one included) a win.
-template <class Char>
-constexpr int resultHalfPointsOf(std::basic_string_view<Char> result)
+template <class Char> constexpr int resultHalfPointsOf(std::basic_string_view<Char> result)
 {
     constexpr char kDraw[] = "1/2 - 1/2";
     if (result.size() == 1)

@@ -19,7 +19,7 @@ namespace {
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
-  public:
+public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor()
     {
@@ -37,7 +37,7 @@ class Descriptor {
         return result;
     }
 
-  private:
+private:
     int fd_;
 };
 

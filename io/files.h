@@ -14,12 +14,12 @@ namespace xadrelo::io {
 
 // A file that could not be read or written: "PATH: reason".
 class FileError : public std::runtime_error {
-  public:
+public:
     explicit FileError(const std::string &message) : std::runtime_error(message), message_(message) {}
     // The whole message, even where a path holds a NUL that what() would cut.
     const std::string &message() const { return message_; }
 
-  private:
+private:
     std::string message_;
 };
 

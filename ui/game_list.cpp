@@ -2,7 +2,9 @@
 
 #include "ui/string_grid.h"
 
-GameList::GameList(StringGrid &grid) : grid_(grid) {}
+GameList::GameList(StringGrid &grid) : grid_(grid)
+{
+}
 
 void GameList::setTitles()
 {
@@ -38,7 +40,6 @@ void GameList::clear()
 {
     grid_.resetRows(2);
 }
-
 
 std::vector<GameList::Entry> GameList::entries() const
 {

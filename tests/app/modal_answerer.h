@@ -26,7 +26,7 @@ struct Modal {
     QPoint centred; // where the middle of its screen would put it
     bool modal = false;
     bool ratingWindowOnScreen = false;
-    QString firstTitle; // the game list's first column title at that moment
+    QString firstTitle;                 // the game list's first column title at that moment
     bool belongsToRatingWindow = false; // transient for it
 };
 
@@ -76,4 +76,3 @@ private:
         }
     }
 };
-

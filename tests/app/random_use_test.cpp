@@ -46,7 +46,10 @@ struct Model {
 
 class Run {
 public:
-    Run(unsigned seed, TFormRating *form, ModalAnswerer *modals) : engine_(seed), seed_(seed), form_(form), modals_(modals) {}
+    Run(unsigned seed, TFormRating *form, ModalAnswerer *modals)
+        : engine_(seed), seed_(seed), form_(form), modals_(modals)
+    {
+    }
 
     // Empty when every action kept the window and the model in step.
     QString play(int actions)
@@ -193,7 +196,8 @@ private:
             games.push_back({texts[i], texts[i + 1]});
         expectedError_.clear();
         try {
-            model_.result = QString::fromStdString(xadrelo::CalculateNewRating(form_->Edit3->text().toStdString(), games));
+            model_.result =
+                QString::fromStdString(xadrelo::CalculateNewRating(form_->Edit3->text().toStdString(), games));
         } catch (const xadrelo::CalculationError &e) {
             expectedError_ = Application::messageForBox(QString::fromStdString(e.message()));
         }

@@ -97,10 +97,14 @@ struct BinaryCase {
 };
 
 const BinaryCase kBinaryCases[] = {
-    {"add", [](const Extended &a, const Extended &b) { return a + b; }, [](long double a, long double b) { return a + b; }},
-    {"subtract", [](const Extended &a, const Extended &b) { return a - b; }, [](long double a, long double b) { return a - b; }},
-    {"multiply", [](const Extended &a, const Extended &b) { return a * b; }, [](long double a, long double b) { return a * b; }},
-    {"divide", [](const Extended &a, const Extended &b) { return a / b; }, [](long double a, long double b) { return a / b; }},
+    {"add", [](const Extended &a, const Extended &b) { return a + b; },
+     [](long double a, long double b) { return a + b; }},
+    {"subtract", [](const Extended &a, const Extended &b) { return a - b; },
+     [](long double a, long double b) { return a - b; }},
+    {"multiply", [](const Extended &a, const Extended &b) { return a * b; },
+     [](long double a, long double b) { return a * b; }},
+    {"divide", [](const Extended &a, const Extended &b) { return a / b; },
+     [](long double a, long double b) { return a / b; }},
 };
 
 void PrintTo(const BinaryCase &c, std::ostream *os)
@@ -130,17 +134,17 @@ TEST_P(BinaryOperation, MatchesX87OnCraftedPairs)
     const Extended one = Extended::fromInt(1);
     const Extended crafted[] = {
         one,
-        make(false, -64, kTop),                 // half an ulp of 1: exact tie
-        make(false, -64, kTop | (kTop >> 1)),   // three quarters of an ulp... of 1
-        make(false, -63, kTop),                 // one ulp of 1
-        make(false, 0, ~std::uint64_t(0)),      // largest below 2: carries out
+        make(false, -64, kTop),               // half an ulp of 1: exact tie
+        make(false, -64, kTop | (kTop >> 1)), // three quarters of an ulp... of 1
+        make(false, -63, kTop),               // one ulp of 1
+        make(false, 0, ~std::uint64_t(0)),    // largest below 2: carries out
         make(true, 0, ~std::uint64_t(0)),
         make(false, -1, ~std::uint64_t(0)),
-        make(false, 0, kTop | 1),               // one ulp above 1: cancels
+        make(false, 0, kTop | 1), // one ulp above 1: cancels
         make(true, 0, kTop | 1),
         make(true, 0, kTop),
-        Extended::fromFields(false, 0, 0),      // +0
-        Extended::fromFields(true, 0, 0),       // -0
+        Extended::fromFields(false, 0, 0), // +0
+        Extended::fromFields(true, 0, 0),  // -0
         Extended::fromInt(3),
         Extended::fromInt(-7),
         Extended::fromInt(INT32_MIN),
@@ -167,8 +171,9 @@ TEST(ExtendedX87, IntegerPartMatchesTruncOnAMillionValues)
         const Extended x = source.next();
         expectSame(x.integerPart(), std::trunc(x87::toLongDouble(x)), "integer part of " + describe(x));
     }
-    for (const Extended &x : {make(true, -1, kTop), make(false, -1, kTop), Extended::fromFields(true, 0, 0),
-                              make(false, 62, ~std::uint64_t(0)), make(true, 63, kTop), make(false, 0, ~std::uint64_t(0))})
+    for (const Extended &x :
+         {make(true, -1, kTop), make(false, -1, kTop), Extended::fromFields(true, 0, 0),
+          make(false, 62, ~std::uint64_t(0)), make(true, 63, kTop), make(false, 0, ~std::uint64_t(0))})
         expectSame(x.integerPart(), std::trunc(x87::toLongDouble(x)), "integer part of " + describe(x));
 }
 
@@ -231,8 +236,8 @@ TEST(Extended, OverflowFails)
 
 TEST(Extended, WholeNumbersRoundTrip)
 {
-    for (std::int64_t value : {std::int64_t(0), std::int64_t(2403), std::int64_t(-12), std::int64_t(1) << 62,
-                               -(std::int64_t(1) << 62) + 1})
+    for (std::int64_t value :
+         {std::int64_t(0), std::int64_t(2403), std::int64_t(-12), std::int64_t(1) << 62, -(std::int64_t(1) << 62) + 1})
         EXPECT_EQ(Extended::fromInt(value).toInt64(), value);
 }
 

@@ -26,8 +26,7 @@ struct Outcome {
     friend bool operator==(const Outcome &, const Outcome &) = default;
 };
 
-template <class Calculation>
-Outcome run(Calculation &calculation)
+template <class Calculation> Outcome run(Calculation &calculation)
 {
     try {
         const RatingFigures f = calculation.finish();
@@ -106,8 +105,9 @@ public:
             return std::to_string(around + static_cast<std::int64_t>(below(1601)) - 800);
         }
         if (kind < 930) {
-            const std::int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, 0, -1, 1 << 23, -(1 << 23),
-                                             (1 << 24) - 1, static_cast<std::int32_t>(engine_())};
+            const std::int32_t extremes[] = {
+                INT32_MIN, INT32_MIN + 1, INT32_MAX,  INT32_MAX - 1, 0,
+                -1,        1 << 23,       -(1 << 23), (1 << 24) - 1, static_cast<std::int32_t>(engine_())};
             return std::to_string(extremes[below(std::size(extremes))]);
         }
         if (kind < 950) {
@@ -120,9 +120,9 @@ public:
             return (below(2) == 0 ? "+" : "-") + std::to_string(below(3000));
         if (kind < 980)
             return std::string(1 + below(3), ' ') + std::to_string(around);
-        const char *malformed[] = {"",       " ",         "$",          "+",     "-",          "12a",
-                                   "2000 ",  "$1FFFFFFFF", "2147483648", "-2147483649", "20 00", "\xef\xbc\x91",
-                                   "0x7D0", "2e3",        "--1",        "$-1",   "1,5",        "\t2000"};
+        const char *malformed[] = {"",      " ",          "$",          "+",           "-",     "12a",
+                                   "2000 ", "$1FFFFFFFF", "2147483648", "-2147483649", "20 00", "\xef\xbc\x91",
+                                   "0x7D0", "2e3",        "--1",        "$-1",         "1,5",   "\t2000"};
         return malformed[below(std::size(malformed))];
     }
 
@@ -172,8 +172,8 @@ TEST(FastRatingVsRating, RandomEventsAgreeInEveryFigureAndError)
     const std::int64_t events = eventCount();
     for (std::int64_t event = 0; event < events; ++event) {
         const bool extremePlayer = maker.below(20) == 0;
-        const std::int64_t around = extremePlayer ? static_cast<std::int64_t>(maker.below(UINT32_MAX)) + INT32_MIN
-                                                  : 800 + maker.below(2200);
+        const std::int64_t around =
+            extremePlayer ? static_cast<std::int64_t>(maker.below(UINT32_MAX)) + INT32_MIN : 800 + maker.below(2200);
         const std::string player = maker.ratingText(around, true);
         const std::size_t n = maker.gameCount();
         texts.clear();
@@ -221,12 +221,16 @@ TEST(FastRatingVsRating, SumsAtTheLimitsAgree)
     std::int64_t mismatches = 0;
     for (const Seed &seed : seeds) {
         for (int trial = 0; trial < 2000; ++trial) {
-            const std::int32_t players[] = {2000, 2400, 1000, INT32_MAX, INT32_MIN, 1 << 23, -(1 << 23),
-                                            static_cast<std::int32_t>(seed.averageRating + maker.below(1601) - 800)};
+            const std::int32_t players[] = {
+                2000,       2400,
+                1000,       INT32_MAX,
+                INT32_MIN,  1 << 23,
+                -(1 << 23), static_cast<std::int32_t>(seed.averageRating + maker.below(1601) - 800)};
             const std::int32_t player = players[maker.below(std::size(players))];
             const std::int64_t sum = seed.averageRating * seed.games + maker.below(1000);
-            RatingCalculation slow(player, SixByteReal::store(Extended::fromInt(static_cast<std::int64_t>(seed.halfPoints)) /
-                                                              Extended::fromInt(2)),
+            RatingCalculation slow(player,
+                                   SixByteReal::store(Extended::fromInt(static_cast<std::int64_t>(seed.halfPoints)) /
+                                                      Extended::fromInt(2)),
                                    sum, seed.games);
             FastRatingCalculation quick(player, seed.halfPoints, sum, seed.games);
             for (std::uint32_t i = 0, more = maker.below(8); i < more; ++i) {

@@ -61,7 +61,15 @@ TEST(FideRating, EachClauseAtItsBoundary)
         {"junior below 2300: K 40", 2299, {{2299, 2}}, true, {}, 40, FideKReason::Junior, 2000, 2319},
         {"junior at 2300: K 20", 2300, {{2300, 2}}, true, {}, 20, FideKReason::Rating, 1000, 2310},
         {"--k for everyone", 2500, {{2500, 0}}, true, 15, 15, FideKReason::Given, -750, 2492},
-        {"17 games at K 40: 680, no limit", 1500, repeated(17, {1500, 2}), true, {}, 40, FideKReason::Junior, 34000, 1840},
+        {"17 games at K 40: 680, no limit",
+         1500,
+         repeated(17, {1500, 2}),
+         true,
+         {},
+         40,
+         FideKReason::Junior,
+         34000,
+         1840},
         {"18 games at K 40: 720, K 38", 1500, repeated(18, {1500, 2}), true, {}, 38, FideKReason::Limited, 34200, 1842},
         {"the limit applies to --k too", 2000, repeated(8, {2000, 1}), false, 100, 87, FideKReason::Limited, 0, 2000},
         // Rounding of the change: a half away from zero, on both sides.
@@ -88,9 +96,9 @@ TEST(FideRating, EachClauseAtItsBoundary)
 TEST(FideRating, ResultTextsAndMessages)
 {
     const std::pair<const char *, std::optional<int>> texts[] = {
-        {"1", 2},    {"0", 0},        {"1/2 - 1/2", 1}, {"=", 1},          {"1/2", 1},         {"\xC2\xBD", 1},
-        {"0.5", 1},  {"0,5", 1},      {"", {}},         {" 1", {}},        {"1 ", {}},         {"1/2-1/2", {}},
-        {"w", {}},   {"0.50", {}},    {"\xBD", {}},     {"1.0", {}},       {"+", {}},
+        {"1", 2},   {"0", 0},     {"1/2 - 1/2", 1}, {"=", 1},    {"1/2", 1}, {"\xC2\xBD", 1},
+        {"0.5", 1}, {"0,5", 1},   {"", {}},         {" 1", {}},  {"1 ", {}}, {"1/2-1/2", {}},
+        {"w", {}},  {"0.50", {}}, {"\xBD", {}},     {"1.0", {}}, {"+", {}},
     };
     for (const auto &[text, halves] : texts)
         EXPECT_EQ(fideResultHalves(text), halves) << text;

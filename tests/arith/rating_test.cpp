@@ -92,8 +92,9 @@ TEST(CalculateNewRating, FiguresOfTheSixTenthsExample)
 
 TEST(CalculateNewRating, KFactorBands)
 {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {INT32_MIN, 45}, {-5, 45}, {1900, 45}, {1901, 30}, {2200, 30}, {2201, 15}, {2350, 15}, {2351, 10}, {INT32_MAX, 10}};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{INT32_MIN, 45}, {-5, 45},   {1900, 45},
+                                                           {1901, 30},      {2200, 30}, {2201, 15},
+                                                           {2350, 15},      {2351, 10}, {INT32_MAX, 10}};
     for (const auto &[rating, k] : cases)
         EXPECT_EQ(KFactor(rating), k) << rating;
 }
@@ -148,9 +149,21 @@ TEST(CalculateNewRating, EmptyListIsAnError)
 TEST(WholeNumber, ConvertsTheAcceptedForms)
 {
     const std::pair<const char *, std::int32_t> cases[] = {
-        {"2100", 2100}, {" 2100", 2100}, {"     -5", -5}, {"+7", 7}, {"-0", 0}, {"000000000000000012", 12},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"$FF", 255}, {"$ff", 255}, {"  $7d0", 2000},
-        {"$7FFFFFFF", INT32_MAX}, {"$80000000", INT32_MIN}, {"$FFFFFFFF", -1}, {"$0000000001", 1},
+        {"2100", 2100},
+        {" 2100", 2100},
+        {"     -5", -5},
+        {"+7", 7},
+        {"-0", 0},
+        {"000000000000000012", 12},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"  $7d0", 2000},
+        {"$7FFFFFFF", INT32_MAX},
+        {"$80000000", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"$0000000001", 1},
     };
     for (const auto &[text, value] : cases)
         EXPECT_EQ(parseWholeNumber(text), value) << '"' << text << '"';
@@ -158,9 +171,10 @@ TEST(WholeNumber, ConvertsTheAcceptedForms)
 
 TEST(WholeNumber, RejectsEverythingElseWithTheWholeText)
 {
-    const char *cases[] = {"", " ", "2100 ", "\t2100", "+", "-", "$", "-$5", "+$5", "$-5", "12.5", "1e3", "0x10",
-                           "2147483648", "-2147483649", "99999999999999999999", "$100000000", "$1FFFFFFFF", "abc",
-                           "12a", "$G", "1 2", "--1", "\xc2\xbd"};
+    const char *cases[] = {
+        "",           " ",          "2100 ", "\t2100", "+",    "-",          "$",           "-$5",
+        "+$5",        "$-5",        "12.5",  "1e3",    "0x10", "2147483648", "-2147483649", "99999999999999999999",
+        "$100000000", "$1FFFFFFFF", "abc",   "12a",    "$G",   "1 2",        "--1",         "\xc2\xbd"};
     for (const char *text : cases) {
         try {
             (void)parseWholeNumber(text);
@@ -193,8 +207,8 @@ TEST(Scores, ResultTexts)
     const SixByteReal one = SixByteReal::store(Extended::fromInt(1));
     const SixByteReal half = SixByteReal::nearestHundredths(50);
     const std::pair<const char *, SixByteReal> cases[] = {
-        {"0", SixByteReal{}}, {"1/2 - 1/2", half}, {"1", one}, {"", one}, {"1/2", one}, {" 0", one},
-        {"0 ", one}, {"1/2 - 1/2 ", one}, {"1/2-1/2", one}, {"00", one},
+        {"0", SixByteReal{}}, {"1/2 - 1/2", half}, {"1", one},          {"", one},        {"1/2", one},
+        {" 0", one},          {"0 ", one},         {"1/2 - 1/2 ", one}, {"1/2-1/2", one}, {"00", one},
     };
     for (const auto &[text, score] : cases)
         EXPECT_EQ(ResultScore(text), score) << '"' << text << '"';
@@ -264,7 +278,8 @@ TEST(CalculateNewRatingX87, RandomEventsMatchNativeArithmetic)
     const std::string results[] = {kWin, kDraw, kLoss, ""};
     for (int event = 0; event < 100'000; ++event) {
         const bool extreme = engine() % 50 == 0;
-        const auto player = extreme ? static_cast<std::int32_t>(engine()) : static_cast<std::int32_t>(engine() % 2900) + 100;
+        const auto player =
+            extreme ? static_cast<std::int32_t>(engine()) : static_cast<std::int32_t>(engine() % 2900) + 100;
         std::vector<Game> games(1 + engine() % (engine() % 10 == 0 ? 1000 : 15));
         for (Game &g : games) {
             const auto rating = extreme ? static_cast<std::int32_t>(engine())

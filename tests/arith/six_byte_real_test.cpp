@@ -42,8 +42,8 @@ TEST(SixByteReal, KnownEncodings)
         {ratio(65, 100), {0x80, 0x66, 0x66, 0x66, 0x66, 0x26}},
         {Extended::fromInt(0), {0, 0, 0, 0, 0, 0}},
         {-Extended::fromInt(0), {0, 0, 0, 0, 0, 0}},
-        {make(true, -129, kTop), {0, 0, 0, 0, 0, 0}},      // below 2^-128 vanishes
-        {make(false, -128, kTop), {1, 0, 0, 0, 0, 0}},     // the smallest
+        {make(true, -129, kTop), {0, 0, 0, 0, 0, 0}},                                      // below 2^-128 vanishes
+        {make(false, -128, kTop), {1, 0, 0, 0, 0, 0}},                                     // the smallest
         {make(false, 126, ~std::uint64_t(0) << 24), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}, // the largest
     };
     for (const Case &c : cases)

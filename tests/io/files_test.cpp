@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using xadrelo::io::FileError;
 
 class Files : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         dir_ = fs::path(::testing::TempDir()) / ("files_test_" + std::to_string(::getpid()));

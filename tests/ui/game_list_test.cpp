@@ -73,12 +73,13 @@ private slots:
         grid_->setGeometry(10, 10, 320, 273);
         list_ = std::make_unique<GameList>(*grid_);
         reports_.clear();
-        connect(grid_, &StringGrid::OnSelectCell, grid_, [this](StringGrid *sender, int column, int row, bool *canSelect) {
-            QCOMPARE(sender, grid_);
-            QVERIFY(*canSelect);
-            reports_.push_back({column, row});
-            list_->setSelectedRow(row);
-        });
+        connect(grid_, &StringGrid::OnSelectCell, grid_,
+                [this](StringGrid *sender, int column, int row, bool *canSelect) {
+                    QCOMPARE(sender, grid_);
+                    QVERIFY(*canSelect);
+                    reports_.push_back({column, row});
+                    list_->setSelectedRow(row);
+                });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         list_->setTitles();
