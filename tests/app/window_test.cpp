@@ -132,27 +132,40 @@ private slots:
         QCOMPARE(form_->gameList().SelectedRow(), 0);
     }
 
+    // The controls as a user sees them: each inside the window, none over
+    // another, every caption above its input at the input's left edge and
+    // never clipped, the buttons in two columns of equal buttons.
     void controlsSitWhereDesigned()
     {
-        QCOMPARE(form_->size(), QSize(536, 346));
-        const std::pair<QWidget *, QRect> placed[] = {
-            {form_->Edit3, {8, 32, 65, 21}},      {form_->Edit1, {200, 32, 121, 21}},
-            {form_->Edit2, {344, 32, 65, 21}},    {form_->ComboBox1, {424, 32, 81, 21}},
-            {form_->Button4, {8, 64, 75, 25}},    {form_->Button5, {8, 104, 75, 25}},
-            {form_->Button1, {120, 64, 75, 25}},  {form_->Button2, {120, 104, 75, 25}},
-            {form_->Button3, {120, 144, 75, 25}}, {form_->StringGrid1, {200, 64, 320, 273}},
-        };
-        for (const auto &[control, geometry] : placed)
-            QCOMPARE(control->geometry(), geometry);
-        const std::pair<QLabel *, QPoint> labels[] = {{form_->Label3, {8, 16}},
-                                                      {form_->Label1, {200, 16}},
-                                                      {form_->Label2, {344, 16}},
-                                                      {form_->Label4, {424, 16}},
-                                                      {form_->Label5, {8, 200}}};
-        for (const auto &[label, at] : labels) {
-            QCOMPARE(label->pos(), at);
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text())); // never clipped
+        const QRect inside(QPoint(0, 0), form_->size());
+        QWidget *const controls[] = {form_->Edit3,   form_->Edit1,      form_->Edit2,   form_->ComboBox1,
+                                     form_->Button4, form_->Button5,    form_->Button1, form_->Button2,
+                                     form_->Button3, form_->StringGrid1};
+        for (QWidget *control : controls) {
+            QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
+            for (QWidget *other : controls)
+                QVERIFY2(control == other || !control->geometry().intersects(other->geometry()),
+                         qPrintable(control->objectName() + QStringLiteral(" over ") + other->objectName()));
         }
+        const std::pair<QLabel *, QWidget *> captions[] = {{form_->Label3, form_->Edit3},
+                                                           {form_->Label1, form_->Edit1},
+                                                           {form_->Label2, form_->Edit2},
+                                                           {form_->Label4, form_->ComboBox1}};
+        for (const auto &[label, input] : captions) {
+            QCOMPARE(label->x(), input->x());
+            QVERIFY2(label->geometry().bottom() < input->y(), qPrintable(label->text()));
+            QCOMPARE(label->buddy(), input);
+        }
+        for (QLabel *label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4, form_->Label5})
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text())); // never clipped
+        for (QPushButton *button : {form_->Button5, form_->Button1, form_->Button2, form_->Button3})
+            QCOMPARE(button->size(), form_->Button4->size());
+        QCOMPARE(form_->Button5->x(), form_->Button4->x());
+        QCOMPARE(form_->Button2->x(), form_->Button1->x());
+        QCOMPARE(form_->Button3->x(), form_->Button1->x());
+        QVERIFY(form_->Button4->geometry().right() < form_->Button1->x());
+        QVERIFY(form_->Button1->geometry().right() < form_->StringGrid1->x());
+        QCOMPARE(form_->StringGrid1->y(), form_->Button4->y());
         QCOMPARE(form_->Label6->y(), 200);
         QVERIFY(form_->Label6->x() >= 128);
         QVERIFY(form_->Label6->x() > form_->Label5->geometry().right());

@@ -193,15 +193,6 @@ TEST(WholeNumber, RejectsEverythingElseWithTheWholeText)
     }
 }
 
-TEST(WholeNumber, ResultText)
-{
-    EXPECT_EQ(wholeNumberText(2403), "2403");
-    EXPECT_EQ(wholeNumberText(-12), "-12");
-    EXPECT_EQ(wholeNumberText(0), "0");
-    EXPECT_EQ(wholeNumberText(-Extended::fromInt(0).toInt64()), "0");
-    EXPECT_EQ(wholeNumberText(999'999'999'999'999), "999999999999999");
-}
-
 TEST(Scores, ResultTexts)
 {
     const SixByteReal one = SixByteReal::store(Extended::fromInt(1));

@@ -1,11 +1,14 @@
 // xadrelo-calc --trf on tournament report files.
 
 #include "tests/support/process.h"
+#include "trf/tournament_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -292,6 +295,47 @@ TEST(Trf, JuniorFromEveryDateForm)
     EXPECT_NE(r.out.find("\n5\tAna Conceição\t1800\t40\t4\t1\t1816\t+15.60\t"), std::string::npos) << r.out;
     // Márcia, "born" 2030: not a junior, K 20 as in the plain file.
     EXPECT_NE(r.out.find("\n2\tMárcia Gonçalves\t1950\t20\t3\t1\t1948\t-1.60\t"), std::string::npos) << r.out;
+}
+
+// The report's last three columns (performance, first rating, note) are
+// what --performance --batch answers for each player's games typed as
+// fields: ratings as texts, an unrated opponent's left empty, the report's
+// codes as results; byes and games reported unrated are no game to type.
+TEST(Trf, PerformanceColumnsAreTheBatchsAnswers)
+{
+    for (const char *name : {"round_robin.trf", "cr_only.trf", "windows1252.trf", "swiss40.trf", "bom.trf",
+                             "trimmed_lowercase.trf", "trf2026.trf"}) {
+        std::ifstream file(std::string(FIXTURES) + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(bytes);
+        std::string batch;
+        for (const xadrelo::trf::Player &player : event.players) {
+            batch += player.rating ? std::to_string(player.rating) : "";
+            for (const xadrelo::trf::Round &round : player.rounds) {
+                if (round.opponent == 0 || std::string_view("1=0+-").find(round.result) == std::string_view::npos)
+                    continue;
+                const std::int32_t opponent = event.player(round.opponent)->rating;
+                batch += '\t' + (opponent ? std::to_string(opponent) : "") + '\t' + round.result;
+            }
+            batch += '\n';
+        }
+        const auto answers = runProcess(XADRELO_CALC, {"--performance", "--batch"}, batch);
+        ASSERT_EQ(answers.exitCode, 0) << name << answers.err;
+        const auto report = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + name});
+        ASSERT_EQ(report.exitCode, 0) << name << report.err;
+        std::istringstream lines(report.out), answer(answers.out);
+        std::string line, expected;
+        std::getline(lines, line); // the titles
+        std::size_t players = 0;
+        while (std::getline(lines, line) && std::getline(answer, expected)) {
+            std::size_t at = line.size();
+            for (int tabs = 0; tabs < 3; ++tabs)
+                at = line.rfind('\t', at - 1);
+            EXPECT_EQ(line.substr(at + 1), expected) << name;
+            ++players;
+        }
+        EXPECT_EQ(players, event.players.size()) << name;
+    }
 }
 
 TEST(Trf, UnreadableFileAndUsage)

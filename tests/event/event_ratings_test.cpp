@@ -1,15 +1,13 @@
-// The figures of a whole event, held to xadrelo-calc's own reading of the
-// same games as typed fields.
+// The figures of a whole event: which games count for each rule, and the
+// figures every view of the event shows.
 
 #include "event/event_ratings.h"
 #include "event/report_table.h"
-#include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,6 @@ namespace {
 
 using xadrelo::event::EventRatings;
 using xadrelo::event::PlayerFigures;
-using xadrelo::testing::runProcess;
 
 const char *const kFixtures[] = {"round_robin.trf", "cr_only.trf",           "windows1252.trf", "swiss40.trf",
                                  "bom.trf",         "trimmed_lowercase.trf", "trf2026.trf"};
@@ -29,50 +26,29 @@ xadrelo::trf::Event readFixture(const std::string &name)
     return xadrelo::trf::readTournamentReport(bytes);
 }
 
-std::string optionalText(const std::optional<std::int64_t> &value)
-{
-    return value ? std::to_string(*value) : "";
-}
-
-// Every player's games typed as --performance fields (ratings as texts, an
-// unrated opponent's left empty, the report's codes as results; byes and
-// games reported unrated are no game to type) give the library's Rp, Ru and
-// note, for every player of every fixture.
-TEST(EventRatings, AgreeWithTheCalculatorOnEveryFixture)
+// Every player's games read as a user types them (the report's codes as
+// result texts; byes and games reported unrated are no game to type), fed
+// game by game to the performance calculation, give the library's figures:
+// the library's decision of which games count agrees with the typed one on
+// every player of every fixture.
+TEST(EventRatings, AgreeWithTheGamesAsTypedOnEveryFixture)
 {
     for (const char *name : kFixtures) {
         const xadrelo::trf::Event event = readFixture(name);
         const EventRatings ratings(event);
-        std::string batch, expected;
         for (std::size_t i = 0; i < event.players.size(); ++i) {
             const xadrelo::trf::Player &player = event.players[i];
-            batch += player.rating ? std::to_string(player.rating) : "";
+            xadrelo::PerformanceCalculation typed(player.rating != 0);
             for (const xadrelo::trf::Round &round : player.rounds) {
-                const std::string codes = "1=0+-";
-                if (round.opponent == 0 || codes.find(round.result) == std::string::npos)
+                const std::optional<xadrelo::GameOutcome> outcome =
+                    round.opponent == 0 ? std::nullopt : xadrelo::outcomeOfText(std::string(1, round.result));
+                if (!outcome)
                     continue;
                 const std::int32_t opponent = event.player(round.opponent)->rating;
-                batch += '\t' + (opponent ? std::to_string(opponent) : "") + '\t' + round.result;
+                if (xadrelo::countOf(*outcome, opponent != 0) == xadrelo::GameCount::Counts)
+                    typed.addGame(opponent, xadrelo::halvesOf(*outcome));
             }
-            batch += '\n';
-            const xadrelo::PerformanceFigures &f = ratings.figures(i).performance;
-            expected += optionalText(f.performance) + '\t' + optionalText(f.firstRating) + '\t' +
-                        xadrelo::firstRatingNoteText(f.note) + '\n';
-        }
-        const auto r = runProcess(XADRELO_CALC, {"--performance", "--batch"}, batch);
-        EXPECT_EQ(r.exitCode, 0) << name;
-        EXPECT_EQ(r.out, expected) << name;
-
-        // The report's last three columns are the same figures.
-        const auto report = runProcess(XADRELO_CALC, {"--trf", std::string(FIXTURES) + name});
-        std::istringstream lines(report.out), answers(expected);
-        std::string line, answer;
-        std::getline(lines, line); // the titles
-        while (std::getline(lines, line) && std::getline(answers, answer)) {
-            std::size_t at = line.size();
-            for (int tabs = 0; tabs < 3; ++tabs)
-                at = line.rfind('\t', at - 1);
-            EXPECT_EQ(line.substr(at + 1), answer) << name;
+            EXPECT_EQ(ratings.figures(i).performance, typed.finish()) << name << ": " << player.name;
         }
     }
 }
