@@ -63,6 +63,14 @@ Extended scaled(bool negative, std::uint64_t magnitude, int fractionBits)
 
 const FastRatingCalculation::UnitRows FastRatingCalculation::kExpectationUnits = expectationUnits(kExpectationScores);
 
+std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games)
+{
+    FastRatingCalculation calculation(parseWholeNumber(playerRating));
+    for (const GameText &game : games)
+        calculation.addGame(parseWholeNumber(game.rating), averageMethodHalves(game.result));
+    return wholeNumberText(calculation.newRatingValue());
+}
+
 SixByteReal FastRatingCalculation::exactPoints() const
 {
     return SixByteReal::store(scaled(false, halfPoints_, 1));
@@ -74,10 +82,7 @@ void FastRatingCalculation::addPastExactRange(int halfPoints)
         points_ = exactPoints();
         pastExactRange_ = true;
     }
-    const SixByteReal score = halfPoints == 0   ? SixByteReal{}
-                              : halfPoints == 1 ? SixByteReal::nearestHundredths(50)
-                                                : SixByteReal::nearestHundredths(100);
-    points_ = SixByteReal::store(points_.load() + score.load());
+    points_ = SixByteReal::store(points_.load() + scoreOfHalves(halfPoints).load());
 }
 
 RatingCalculation FastRatingCalculation::reference() const

@@ -7,6 +7,8 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace xadrelo {
@@ -43,7 +45,7 @@ public:
     {
     }
 
-    // halfPoints: 0 for a loss, 1 for a draw, 2 for a win (resultHalfPointsOf).
+    // halfPoints: 0 for a loss, 1 for a draw, 2 for a win.
     void addGame(std::int32_t opponentRating, int halfPoints)
     {
         if (halfPoints_ > kExactHalfPoints - 3) [[unlikely]]
@@ -53,11 +55,6 @@ public:
         ratingSum_ += opponentRating;
         ++games_;
     }
-    void addGame(std::int32_t opponentRating, std::string_view result)
-    {
-        addGame(opponentRating, resultHalfPointsOf(result));
-    }
-
     std::int64_t games() const { return games_; }
 
     // Every figure RatingCalculation::finish gives, with its errors.
@@ -150,5 +147,9 @@ private:
     bool pastExactRange_ = false;
     SixByteReal points_; // W, once past the exact range
 };
+
+// The text of the new rating from the texts as typed: newRatingFigures's
+// conversions, errors and new rating, by the integer path.
+std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games);
 
 } // namespace xadrelo

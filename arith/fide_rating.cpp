@@ -17,18 +17,6 @@ constexpr std::int64_t kMaxGamesTimesK = 700;
 
 } // namespace
 
-std::optional<int> fideResultHalves(std::string_view text)
-{
-    if (text == "1")
-        return 2;
-    if (text == "0")
-        return 0;
-    for (const std::string_view draw : {"1/2 - 1/2", "=", "1/2", "\xC2\xBD", "0.5", "0,5"})
-        if (text == draw)
-            return 1;
-    return std::nullopt;
-}
-
 std::string invalidResultMessage(std::string_view quoted)
 {
     return "resultado inválido: '" + std::string(quoted) + "'";
@@ -50,10 +38,7 @@ std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t oppon
 
 std::int32_t fideExpectedHundredths(std::int32_t playerRating, std::int32_t opponentRating)
 {
-    const std::int64_t difference = fideCountedDifference(playerRating, opponentRating);
-    const auto band = std::find_if(ExpectationTable.begin(), ExpectationTable.end(),
-                                   [difference](const ExpectationBand &x) { return difference <= x.highest; });
-    const std::int32_t higher = band != ExpectationTable.end() ? band->hundredths : ExpectationTable.back().hundredths;
+    const std::int32_t higher = expectationBand(fideCountedDifference(playerRating, opponentRating)).hundredths;
     return playerRating > opponentRating ? higher : 100 - higher;
 }
 

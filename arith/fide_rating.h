@@ -13,11 +13,7 @@
 
 namespace xadrelo {
 
-// The points of a result text in halves (2 a win, 1 a draw, 0 a loss), or
-// nullopt: a typo must not count as a win here.
-std::optional<int> fideResultHalves(std::string_view text);
-
-// The message for a result text fideResultHalves refuses.
+// The message for a result text FIDE's rule refuses (readResult).
 std::string invalidResultMessage(std::string_view quoted);
 
 // The ratings a FIDE list holds: the rule is stated for them, and a 0 or a

@@ -5,54 +5,14 @@
 // are worked in whole numbers: every rounding is decided on an exact
 // fraction, never on a binary approximation of it.
 
+#include "arith/results.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace xadrelo {
-
-// How a game ended, as far as rating is concerned.
-enum class GameOutcome {
-    Win,
-    Draw,
-    Loss,
-    ForfeitWin,  // "+": no game was played
-    ForfeitLoss, // "-"
-    NotRated,    // played, but reported as not to be rated (W, D, L in a report file)
-    NotPlayed,   // a bye or a round without a game
-};
-
-// A result text as a user types it: the texts FIDE's rule accepts (see
-// fideResultHalves), "+" and "-" for a forfeit won or lost; nullopt for any
-// other, which must not pass as a game. Inline, and by length first: a batch
-// meets it once per game.
-inline std::optional<GameOutcome> outcomeOfText(std::string_view text)
-{
-    switch (text.size()) {
-    case 1:
-        switch (text[0]) {
-        case '1':
-            return GameOutcome::Win;
-        case '0':
-            return GameOutcome::Loss;
-        case '=':
-            return GameOutcome::Draw;
-        case '+':
-            return GameOutcome::ForfeitWin;
-        case '-':
-            return GameOutcome::ForfeitLoss;
-        }
-        return std::nullopt;
-    case 2:
-        return text == "\xC2\xBD" ? std::optional(GameOutcome::Draw) : std::nullopt; // ½
-    case 3:
-        return text == "1/2" || text == "0.5" || text == "0,5" ? std::optional(GameOutcome::Draw) : std::nullopt;
-    case 9:
-        return text == "1/2 - 1/2" ? std::optional(GameOutcome::Draw) : std::nullopt;
-    }
-    return std::nullopt;
-}
 
 // Whether a game counts for rating, and if not, why.
 enum class GameCount {
@@ -84,12 +44,6 @@ inline GameCount countOf(GameOutcome outcome, bool opponentRated)
         break;
     }
     return opponentRated ? GameCount::Counts : GameCount::UnratedOpponent;
-}
-
-// The points of a counted game in halves (2, 1 or 0).
-inline int halvesOf(GameOutcome outcome)
-{
-    return outcome == GameOutcome::Win ? 2 : outcome == GameOutcome::Draw ? 1 : 0;
 }
 
 // Table 8.1.1 of the Rating Regulations: the rating difference dp for a

@@ -1,20 +1,27 @@
 #include "arith/rating.h"
 
 #include "arith/errors.h"
-#include "arith/fast_rating.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace xadrelo {
 
+SixByteReal scoreOfHalves(int halves)
+{
+    return halves == 0 ? SixByteReal{} : SixByteReal::nearestHundredths(50 * static_cast<std::uint64_t>(halves));
+}
+
 SixByteReal ResultScore(std::string_view result)
 {
-    if (result == "0")
-        return {};
-    if (result == "1/2 - 1/2")
-        return SixByteReal::nearestHundredths(50);
-    return SixByteReal::nearestHundredths(100);
+    return scoreOfHalves(averageMethodHalves(result));
+}
+
+const ExpectationBand &expectationBand(std::int64_t difference)
+{
+    const auto band = std::find_if(ExpectationTable.begin(), ExpectationTable.end(),
+                                   [difference](const ExpectationBand &x) { return difference <= x.highest; });
+    return band != ExpectationTable.end() ? *band : ExpectationTable.back();
 }
 
 SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating)
@@ -22,10 +29,7 @@ SixByteReal ExpectedScore(std::int32_t playerRating, std::int32_t opponentRating
     // Differences are taken in 64 bits: extreme ratings would wrap in 32.
     const std::int64_t a = playerRating;
     const std::int64_t b = opponentRating;
-    const std::int64_t difference = b < a ? a - b : b - a;
-    const auto band = std::find_if(ExpectationTable.begin(), ExpectationTable.end(),
-                                   [difference](const ExpectationBand &x) { return difference <= x.highest; });
-    const SixByteReal higher = band != ExpectationTable.end() ? band->score : ExpectationTable.back().score;
+    const SixByteReal higher = expectationBand(b < a ? a - b : b - a).score;
     if (a > b)
         return higher;
     return SixByteReal::store(Extended::fromInt(1) - higher.load());
@@ -58,12 +62,12 @@ RatingCalculation::RatingCalculation(std::int32_t playerRating, SixByteReal poin
     f_.games = games;
 }
 
-void RatingCalculation::addGame(std::int32_t opponentRating, std::string_view result)
+void RatingCalculation::addGame(std::int32_t opponentRating, int halves)
 {
     // W goes back to six bytes after every game, so the rounding of each
     // partial sum is part of the result. S is kept in 64 bits: the sum of
     // 32-bit ratings would wrap in 32.
-    f_.points = SixByteReal::store(f_.points.load() + ResultScore(result).load());
+    f_.points = SixByteReal::store(f_.points.load() + scoreOfHalves(halves).load());
     f_.ratingSum += opponentRating;
     ++f_.games;
 }
@@ -95,21 +99,12 @@ RatingFigures RatingCalculation::finish() const
     return f;
 }
 
-RatingFigures calculateRating(std::string_view playerRating, std::span<const GameText> games)
+RatingFigures newRatingFigures(std::string_view playerRating, std::span<const GameText> games)
 {
     RatingCalculation calculation(parseWholeNumber(playerRating));
     for (const GameText &game : games)
-        calculation.addGame(parseWholeNumber(game.rating), game.result);
+        calculation.addGame(parseWholeNumber(game.rating), averageMethodHalves(game.result));
     return calculation.finish();
-}
-
-std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games)
-{
-    // The same conversions and errors as calculateRating, by the integer path.
-    FastRatingCalculation calculation(parseWholeNumber(playerRating));
-    for (const GameText &game : games)
-        calculation.addGame(parseWholeNumber(game.rating), game.result);
-    return wholeNumberText(calculation.newRatingValue());
 }
 
 } // namespace xadrelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arith/extended.h"
+#include "arith/results.h"
 #include "arith/six_byte_real.h"
 #include "arith/whole_number.h"
 
@@ -57,17 +58,16 @@ inline constexpr std::array<ExpectationBand, 51> ExpectationTable = {{
     detail::band(560, 619, 98), detail::band(620, 735, 99), detail::band(736, INT32_MAX, 100),
 }};
 
-// Points for a result text, compared whole and byte for byte: "0" is a loss,
-// "1/2 - 1/2" a draw, and any other text (the empty one included) a win.
+// Points for a result text by the average-opponent method's list: "0" is a
+// loss, "1/2 - 1/2" a draw, and any other text (the empty one included) a win.
 SixByteReal ResultScore(std::string_view result);
 
-// The result text for points in halves (0, 1 or 2), as the window's result
-// list offers it: "0", "1/2 - 1/2" or "1".
-constexpr std::string_view resultTextOfHalves(int halves)
-{
-    constexpr std::string_view kTexts[] = {"0", "1/2 - 1/2", "1"};
-    return kTexts[halves];
-}
+// Points in halves (0, 1 or 2) as the six-byte score they sum to.
+SixByteReal scoreOfHalves(int halves);
+
+// The band of ExpectationTable that holds an absolute rating difference; a
+// difference past the last band's start falls in the last band.
+const ExpectationBand &expectationBand(std::int64_t difference);
 
 // The expected score in one game of a player rated playerRating against an
 // opponent rated opponentRating.
@@ -133,7 +133,8 @@ public:
     explicit RatingCalculation(std::int32_t playerRating);
     // Resumes a calculation from its running sums.
     RatingCalculation(std::int32_t playerRating, SixByteReal points, std::int64_t ratingSum, std::int64_t games);
-    void addGame(std::int32_t opponentRating, std::string_view result);
+    // halves: 0 for a loss, 1 for a draw, 2 for a win.
+    void addGame(std::int32_t opponentRating, int halves);
     std::int64_t games() const { return f_.games; }
     // Raises CalculationError "Insira ao menos uma partida" when no game was added.
     RatingFigures finish() const;
@@ -142,12 +143,11 @@ private:
     RatingFigures f_;
 };
 
-// Raises ConversionError for the first rating text that is not a whole
-// number (the player's first, then the games' in order) and CalculationError
-// "Insira ao menos uma partida" for an empty list of games.
-RatingFigures calculateRating(std::string_view playerRating, std::span<const GameText> games);
-
-// The text of the new rating.
-std::string CalculateNewRating(std::string_view playerRating, std::span<const GameText> games);
+// Every figure of the calculation from the texts as typed, straightforwardly:
+// the reference the fast path (CalculateNewRating, in arith/fast_rating.h) is
+// held to. Raises ConversionError for the first rating text that is not a
+// whole number (the player's first, then the games' in order) and
+// CalculationError "Insira ao menos uma partida" for an empty list of games.
+RatingFigures newRatingFigures(std::string_view playerRating, std::span<const GameText> games);
 
 } // namespace xadrelo

@@ -1,6 +1,7 @@
 // CalculateNewRating in software extended arithmetic against the same
 // calculation in native x87 long double, from the same texts.
 
+#include "arith/fast_rating.h"
 #include "arith/rating.h"
 #include "tests/arith/x87.h"
 

@@ -99,70 +99,6 @@ std::string invalidResultFailure(std::string_view text)
     return invalidResultFailure(BatchField::of(text));
 }
 
-void WholeNumberReader::add(std::string_view piece)
-{
-    // The conversion's rules, a character at a time: leading spaces, then
-    // "$" and at most 32 bits of hexadecimal digits, or a sign and decimal
-    // digits within the 32-bit range; nothing after.
-    for (const char ch : piece) {
-        const auto c = static_cast<std::uint32_t>(static_cast<unsigned char>(ch));
-        switch (state_) {
-        case State::Spaces:
-            if (c == ' ')
-                continue;
-            if (c == '$') {
-                state_ = State::Dollar;
-                continue;
-            }
-            negative_ = c == '-';
-            state_ = State::Sign;
-            if (c == '-' || c == '+')
-                continue;
-            [[fallthrough]];
-        case State::Sign:
-        case State::Decimal: {
-            const std::uint64_t limit = negative_ ? std::uint64_t(1) << 31 : (std::uint64_t(1) << 31) - 1;
-            if (c - '0' > 9 || (magnitude_ = magnitude_ * 10 + (c - '0')) > limit) {
-                state_ = State::Failed;
-                return;
-            }
-            state_ = State::Decimal;
-            continue;
-        }
-        case State::Dollar:
-        case State::Hex: {
-            std::uint32_t digit;
-            if (c - '0' <= 9)
-                digit = c - '0';
-            else if ((c | 0x20) - 'a' <= 5)
-                digit = (c | 0x20) - 'a' + 10;
-            else {
-                state_ = State::Failed;
-                return;
-            }
-            if ((magnitude_ = magnitude_ * 16 + digit) > 0xFFFFFFFFu) {
-                state_ = State::Failed;
-                return;
-            }
-            state_ = State::Hex;
-            continue;
-        }
-        case State::Failed:
-            return;
-        }
-    }
-}
-
-std::optional<std::int32_t> WholeNumberReader::value() const
-{
-    if (state_ == State::Hex) // all 32 bits may be used, read as two's complement
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude_));
-    if (state_ == State::Decimal)
-        return static_cast<std::int32_t>(negative_ ? -static_cast<std::int64_t>(magnitude_)
-                                                   : static_cast<std::int64_t>(magnitude_));
-    return std::nullopt;
-}
-
 namespace {
 
 std::string kReasonText(const FideFigures &f)
@@ -212,10 +148,11 @@ std::optional<std::string> FideFields::game(const BatchField &text, const BatchF
     std::int32_t rating = 0;
     if (std::optional<std::string> fault = fideRatingFault(text, true, rating))
         return fault;
-    const std::optional<int> halves = result.whole() ? fideResultHalves(result.head) : std::nullopt;
-    if (!halves)
+    const std::optional<GameOutcome> outcome =
+        result.whole() ? readResult(result.head, ResultTexts::Fide) : std::nullopt;
+    if (!outcome)
         return invalidResultFailure(result);
-    const FideGameFigures game = calculation_->addGame(rating, *halves);
+    const FideGameFigures game = calculation_->addGame(rating, halvesOf(*outcome));
     if (explain_)
         gameLines_ += explainFideGame(calculation_->games(), game) + "\n";
     return std::nullopt;
@@ -247,7 +184,8 @@ std::optional<std::string> PerformanceFields::game(const BatchField &rating, con
     const std::optional<std::int32_t> opponent = rating.number;
     if (rating.size != 0 && !opponent)
         return conversionFailure(rating);
-    const std::optional<GameOutcome> outcome = result.whole() ? outcomeOfText(result.head) : std::nullopt;
+    const std::optional<GameOutcome> outcome =
+        result.whole() ? readResult(result.head, ResultTexts::FideWithForfeits) : std::nullopt;
     if (!outcome)
         return invalidResultFailure(result);
     if (countOf(*outcome, opponent.has_value()) == GameCount::Counts)
@@ -339,9 +277,9 @@ public:
         } else if (!rating.number) {
             error_ = conversionFailure(rating);
         } else {
-            // Any text but the two of a loss and a draw is a win: a long one too.
-            static constexpr std::string_view kWin = "1";
-            average_->addGame(*rating.number, result.whole() ? result.head : kWin);
+            // A text too long to be held whole is neither a loss nor a draw:
+            // a win, as every other text.
+            average_->addGame(*rating.number, result.whole() ? averageMethodHalves(result.head) : 2);
         }
     }
 
@@ -439,26 +377,25 @@ namespace {
 
 // A result field's half points, leaving p as ratingField does. The texts a
 // batch is made of are told apart where they stand, ended by a TAB or the
-// line's end; any other is classified whole.
+// line's end: the empty one, one character, and the draw's text; any other
+// is read whole. The method's list (averageMethodHalves) decides each.
 [[gnu::always_inline]] inline int resultField(const char *&p, const char *end)
 {
-    static constexpr char kDraw[] = "1/2 - 1/2";
-    constexpr std::ptrdiff_t kDrawSize = sizeof kDraw - 1;
+    static constexpr std::string_view kDraw = resultTextOfHalves(1);
+    constexpr auto kDrawSize = static_cast<std::ptrdiff_t>(kDraw.size());
     const char *const start = p;
     if (p == end || *p == '\t')
-        return 2; // empty: a win
-    if (p + 1 == end || p[1] == '\t') {
-        ++p;
-        return *start == '0' ? 0 : 2;
-    }
-    if (end - p >= kDrawSize && std::memcmp(p, kDraw, kDrawSize) == 0 &&
+        return averageMethodHalves(std::string_view());
+    if (p + 1 == end || p[1] == '\t')
+        return averageMethodHalves(std::string_view(p++, 1));
+    if (end - p >= kDrawSize && std::memcmp(p, kDraw.data(), kDraw.size()) == 0 &&
         (end - p == kDrawSize || p[kDrawSize] == '\t')) {
         p += kDrawSize;
-        return 1;
+        return averageMethodHalves(kDraw);
     }
     while (p != end && *p != '\t')
         ++p;
-    return resultHalfPointsOf(std::string_view(start, static_cast<std::size_t>(p - start)));
+    return averageMethodHalves(std::string_view(start, static_cast<std::size_t>(p - start)));
 }
 
 // A rating of four plain digits and the TAB after it, as nearly every rating
@@ -708,8 +645,8 @@ void answerPerformanceInOnePass(std::string_view line, AnswerBlock &out, std::st
         const char *const resultStart = p;
         while (p != end && *p != '\t') // a few bytes: a loop beats a call to memchr
             ++p;
-        const std::optional<GameOutcome> outcome =
-            outcomeOfText(std::string_view(resultStart, static_cast<std::size_t>(p - resultStart)));
+        const std::optional<GameOutcome> outcome = readResult(
+            std::string_view(resultStart, static_cast<std::size_t>(p - resultStart)), ResultTexts::FideWithForfeits);
         if (!outcome) {
             fail(resultStart, true);
             break;

@@ -122,21 +122,6 @@ std::string explainFideGame(std::int64_t number, const FideGameFigures &game);
 // answer like any other: nothing is thrown.
 void answerBatchLine(std::string_view line, const BatchOptions &options, std::string &out);
 
-// The whole-number conversion of a text fed in pieces, as they stream past:
-// the same answer as tryParseWholeNumber on the pieces joined.
-class WholeNumberReader {
-public:
-    void add(std::string_view piece);
-    std::optional<std::int32_t> value() const;
-    void reset() { *this = WholeNumberReader(); }
-
-private:
-    enum class State { Spaces, Dollar, Hex, Sign, Decimal, Failed };
-    State state_ = State::Spaces;
-    bool negative_ = false;
-    std::uint64_t magnitude_ = 0;
-};
-
 // Reading a batch failed after linesAnswered lines, with errno error.
 struct BatchReadError {
     std::int64_t linesAnswered;

@@ -137,7 +137,7 @@ int runSingle(const std::vector<std::string_view> &arguments, bool explain)
         const std::optional<std::int32_t> opponent = xadrelo::tryParseWholeNumber(arguments[i]);
         if (!opponent)
             throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[i]));
-        calculation.addGame(*opponent, arguments[i + 1]);
+        calculation.addGame(*opponent, xadrelo::averageMethodHalves(arguments[i + 1]));
     }
     const xadrelo::RatingFigures figures = calculation.finish();
     std::string out = xadrelo::wholeNumberText(figures.newRatingValue()) + "\n";

@@ -93,7 +93,7 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
             ++f.games;
             f.halves += game.halves;
             if (average) // our method reads the texts the window gives it
-                average->addGame(game.opponentRating, resultTextOfHalves(game.halves));
+                average->addGame(game.opponentRating, game.halves);
             // A game between two rated players counts for both: count it
             // once, from the lower starting rank.
             if (p.rating == 0 || p.startingRank < game.opponent)

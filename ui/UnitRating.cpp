@@ -285,7 +285,7 @@ void TFormRating::Button4Click()
     xadrelo::FastRatingCalculation calculation(wholeNumber(Edit3->text()));
     for (int entry = 0, entries = gameList_->size(); entry < entries; ++entry)
         calculation.addGame(wholeNumber(gameList_->rating(entry)),
-                            xadrelo::resultHalfPointsOf(utf16(gameList_->result(entry))));
+                            xadrelo::averageMethodHalves(utf16(gameList_->result(entry))));
     setResult(QString::number(calculation.newRatingValue()));
 }
 

@@ -9,6 +9,7 @@
 #include "app/UnitSobre.h"
 #include "app/application.h"
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 #include "arith/rating.h"
 #include "tests/app/modal_answerer.h"
 #include "tests/support/qt_test_main.h"

@@ -39,7 +39,7 @@ template <class Calculation> Outcome run(Calculation &calculation)
 Outcome reference(const std::string &player, const std::vector<GameText> &games)
 {
     try {
-        const RatingFigures f = calculateRating(player, games);
+        const RatingFigures f = newRatingFigures(player, games);
         return {f, wholeNumberText(f.newRatingValue())};
     } catch (const CalculationError &e) {
         return {std::nullopt, e.message()};
@@ -54,7 +54,7 @@ Outcome fast(const std::string &player, const std::vector<GameText> &games)
     try {
         FastRatingCalculation calculation(parseWholeNumber(player));
         for (const GameText &g : games)
-            calculation.addGame(parseWholeNumber(g.rating), g.result);
+            calculation.addGame(parseWholeNumber(g.rating), averageMethodHalves(g.result));
         o.figures = calculation.finish();
     } catch (const CalculationError &e) {
         o.text = e.message();
@@ -236,8 +236,8 @@ TEST(FastRatingVsRating, SumsAtTheLimitsAgree)
             for (std::uint32_t i = 0, more = maker.below(8); i < more; ++i) {
                 const std::string result = maker.resultText();
                 const auto opponent = static_cast<std::int32_t>(seed.averageRating + maker.below(1601) - 800);
-                slow.addGame(opponent, result);
-                quick.addGame(opponent, result);
+                slow.addGame(opponent, averageMethodHalves(std::string_view(result)));
+                quick.addGame(opponent, averageMethodHalves(std::string_view(result)));
             }
             const Outcome want = run(slow);
             Outcome got = run(quick);

@@ -93,15 +93,8 @@ TEST(FideRating, EachClauseAtItsBoundary)
     }
 }
 
-TEST(FideRating, ResultTextsAndMessages)
+TEST(FideRating, Messages)
 {
-    const std::pair<const char *, std::optional<int>> texts[] = {
-        {"1", 2},   {"0", 0},     {"1/2 - 1/2", 1}, {"=", 1},    {"1/2", 1}, {"\xC2\xBD", 1},
-        {"0.5", 1}, {"0,5", 1},   {"", {}},         {" 1", {}},  {"1 ", {}}, {"1/2-1/2", {}},
-        {"w", {}},  {"0.50", {}}, {"\xBD", {}},     {"1.0", {}}, {"+", {}},
-    };
-    for (const auto &[text, halves] : texts)
-        EXPECT_EQ(fideResultHalves(text), halves) << text;
     EXPECT_EQ(invalidResultMessage("x"), "resultado inválido: 'x'");
     EXPECT_THROW(FideCalculation(2000, false, {}).finish(), CalculationError);
 }

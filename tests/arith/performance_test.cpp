@@ -213,22 +213,6 @@ TEST(Performance, WhichGamesCount)
     EXPECT_EQ(countOf(GameOutcome::ForfeitLoss, false), GameCount::Forfeit);
     EXPECT_EQ(countOf(GameOutcome::NotRated, true), GameCount::NotRated);
     EXPECT_EQ(countOf(GameOutcome::NotPlayed, true), GameCount::NotPlayed);
-    EXPECT_EQ(xadrelo::outcomeOfText("+"), GameOutcome::ForfeitWin);
-    EXPECT_EQ(xadrelo::outcomeOfText("-"), GameOutcome::ForfeitLoss);
-    EXPECT_EQ(xadrelo::outcomeOfText("="), GameOutcome::Draw);
-    EXPECT_EQ(xadrelo::outcomeOfText("1/2 - 1/2"), GameOutcome::Draw);
-    EXPECT_EQ(xadrelo::outcomeOfText("0"), GameOutcome::Loss);
-    // Every other text reads as FIDE's rule reads it.
-    for (const char *text :
-         {"",   "1",       "0",    "=",    "1/2", "\xC2\xBD", "0.5", "0,5", "1/2 - 1/2", "++", "1 ",
-          " 1", "1/2-1/2", "0.50", "\xBD", "1/3", "0;5",      "W",   "L",   "D",         "x",  "1/2 - 1/3"}) {
-        const std::optional<int> halves = xadrelo::fideResultHalves(text);
-        const std::optional<GameOutcome> outcome = xadrelo::outcomeOfText(text);
-        ASSERT_EQ(outcome.has_value(), halves.has_value()) << text;
-        if (outcome) {
-            EXPECT_EQ(xadrelo::halvesOf(*outcome), *halves) << text;
-        }
-    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 #include "arith/rating.h"
 #include "tests/arith/x87.h"
 
@@ -77,7 +78,7 @@ TEST(CalculateNewRating, WorkedExamples)
 TEST(CalculateNewRating, FiguresOfTheSixTenthsExample)
 {
     const std::vector<Game> games = {{"2331", kWin}};
-    const RatingFigures f = calculateRating("2400", view(games));
+    const RatingFigures f = newRatingFigures("2400", view(games));
     EXPECT_EQ(f.k, 10);
     EXPECT_EQ(f.averageOpponent, 2331);
     EXPECT_EQ(f.difference, 69);
@@ -111,7 +112,7 @@ TEST(CalculateNewRating, AverageIsCutTowardZero)
         {{{"-2147483648", kWin}, {"-2147483648", kWin}, {"-2147483647", kWin}}, -2147483647},
     };
     for (const auto &[games, average] : cases)
-        EXPECT_EQ(calculateRating("2000", view(games)).averageOpponent, average);
+        EXPECT_EQ(newRatingFigures("2000", view(games)).averageOpponent, average);
     EXPECT_EQ(calculate("2147483647", {{"2147483647", kWin}, {"2147483647", kWin}}), "2147483657");
 }
 

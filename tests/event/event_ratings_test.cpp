@@ -41,7 +41,9 @@ TEST(EventRatings, AgreeWithTheGamesAsTypedOnEveryFixture)
             xadrelo::PerformanceCalculation typed(player.rating != 0);
             for (const xadrelo::trf::Round &round : player.rounds) {
                 const std::optional<xadrelo::GameOutcome> outcome =
-                    round.opponent == 0 ? std::nullopt : xadrelo::outcomeOfText(std::string(1, round.result));
+                    round.opponent == 0 ? std::nullopt
+                                        : xadrelo::readResult(std::string_view(&round.result, 1),
+                                                              xadrelo::ResultTexts::FideWithForfeits);
                 if (!outcome)
                     continue;
                 const std::int32_t opponent = event.player(round.opponent)->rating;

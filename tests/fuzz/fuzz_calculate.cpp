@@ -4,6 +4,7 @@
 // the native calculation.
 
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 #include "arith/rating.h"
 #include "tests/arith/x87.h"
 

@@ -59,10 +59,10 @@ std::string fideExpected(const std::vector<std::string_view> &f)
         std::int32_t opponent = 0;
         if (auto fault = rating(f[i], true, opponent))
             return "error: " + *fault;
-        const std::optional<int> halves = xadrelo::fideResultHalves(f[i + 1]);
-        if (!halves)
+        const std::optional<xadrelo::GameOutcome> outcome = xadrelo::readResult(f[i + 1], xadrelo::ResultTexts::Fide);
+        if (!outcome)
             return "error: " + xadrelo::cli::invalidResultFailure(f[i + 1]);
-        calculation.addGame(opponent, *halves);
+        calculation.addGame(opponent, xadrelo::halvesOf(*outcome));
     }
     if (calculation.games() == 0)
         return "error: " + std::string(xadrelo::kNoGamesMessage);
@@ -81,7 +81,8 @@ std::string performanceExpected(const std::vector<std::string_view> &f)
             return "error: " + xadrelo::cli::conversionFailure(f[i]);
         const std::string_view r = f[i + 1];
         const bool forfeit = r == "+" || r == "-";
-        const std::optional<int> h = xadrelo::fideResultHalves(r);
+        const std::optional<xadrelo::GameOutcome> outcome = xadrelo::readResult(r, xadrelo::ResultTexts::Fide);
+        const std::optional<int> h = outcome ? std::optional(xadrelo::halvesOf(*outcome)) : std::nullopt;
         if (!forfeit && !h)
             return "error: " + xadrelo::cli::invalidResultFailure(r);
         if (forfeit || f[i].empty())
