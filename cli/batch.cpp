@@ -172,6 +172,8 @@ std::string kReasonText(const FideFigures &f)
         return "júnior com rating abaixo de 2300";
     case FideKReason::Given:
         return "--k";
+    case FideKReason::Listed:
+        return "da lista em vigor";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
     case FideKReason::Rating:

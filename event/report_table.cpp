@@ -196,6 +196,8 @@ std::string_view kSourceText(FideKReason reason, std::int32_t k)
         return "júnior com rating abaixo de 2300";
     case FideKReason::Given:
         return "dado pelo usuário";
+    case FideKReason::Listed:
+        return "da lista em vigor";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
     case FideKReason::Rating:
