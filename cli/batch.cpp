@@ -298,12 +298,15 @@ std::string explainFideGame(std::int64_t number, const FideGameFigures &g)
 
 std::string explainFideFigures(const FideFigures &f, const std::string &gameLines)
 {
-    std::string text = gameLines;
-    text += "  n " + std::to_string(f.games) + "\n";
+    return gameLines + explainFideSums(f) + "  novo rating " + wholeNumberText(f.newRating);
+}
+
+std::string explainFideSums(const FideFigures &f)
+{
+    std::string text = "  n " + std::to_string(f.games) + "\n";
     text += "  K " + std::to_string(f.k) + " (" + kReasonText(f) + ")\n";
     text += "  soma dR " + signedHundredthsText(f.sum) + "\n";
     text += "  variação " + signedHundredthsText(f.change) + "\n";
-    text += "  novo rating " + wholeNumberText(f.newRating);
     return text;
 }
 
