@@ -34,8 +34,7 @@ std::size_t earliestEvent(const std::vector<PeriodEvent> &events)
     return earliest;
 }
 
-// Two files of one event, whatever their line ends or encoding: every player
-// record the same.
+// Every player record the same, whatever the files' line ends or encoding.
 bool sameRecords(const trf::Event &a, const trf::Event &b)
 {
     if (a.players.size() != b.players.size())
@@ -131,12 +130,17 @@ void RatingPeriod::checkDistinctEvents() const
         for (std::size_t j = i + 1; j < events_.size(); ++j) {
             const trf::Event &a = *events_[i].event;
             const trf::Event &b = *events_[j].event;
+            // The name and dates tell an event (in whatever form the
+            // dates are written); two files that give neither are one
+            // event only when they hold the same games.
             const std::string dates = datesText(a);
-            const bool sameHeading = a.name == b.name && dates == datesText(b) && !(a.name.empty() && dates.empty());
-            if (!sameHeading && !sameRecords(a, b))
+            if (a.name != b.name || dates != datesText(b))
+                continue;
+            const bool told = !a.name.empty() || !dates.empty();
+            if (!told && !sameRecords(a, b))
                 continue;
             std::string message = events_[i].label + " e " + events_[j].label + " são o mesmo torneio";
-            if (sameHeading)
+            if (told)
                 message += ": " + (a.name.empty() ? dates : dates.empty() ? a.name : a.name + ", " + dates);
             throw PeriodError(message);
         }
