@@ -10,7 +10,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
     -DXADRELO_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 mkdir -p "$build/findings"
-for target in whole_number calculate batch_line fide_line trf; do
+for target in whole_number calculate batch_line fide_line trf period; do
     corpus="$build/corpus/$target" # what the run finds; the seeds stay as they are
     mkdir -p "$corpus"
     echo "== fuzz_$target for ${seconds} s"
