@@ -211,8 +211,10 @@ void RatingPeriod::takeListFigures(PeriodPlayer &player) const
     player.rating = 0;
     player.birthYear.reset();
     if (const std::optional<lists::ListedPlayer> listed = list_->find(player.fideId)) {
-        if (listed->standard)
+        if (listed->standard) {
             player.rating = listed->standard->rating;
+            player.listedK = listed->standard->k;
+        }
         player.birthYear = listed->birthYear;
     }
 }
@@ -220,10 +222,6 @@ void RatingPeriod::takeListFigures(PeriodPlayer &player) const
 void RatingPeriod::rate(PeriodPlayer &player, const KOptions &options, std::optional<int> year) const
 {
     player.fideRated = onFideList(player.rating);
-    std::optional<std::int32_t> listedK;
-    if (list_ && player.fideId != 0)
-        if (const std::optional<lists::ListedPlayer> listed = list_->find(player.fideId); listed && listed->standard)
-            listedK = listed->standard->k;
     // Rating Regulations 8.3.3: "If the number of games (n) for a player on
     // any list for a rating period multiplied by K (as defined above)
     // exceeds 700, then K shall be the largest whole number such that K x n
@@ -235,7 +233,7 @@ void RatingPeriod::rate(PeriodPlayer &player, const KOptions &options, std::opti
     // rounded away from zero." Rounding once, over the sum: events rounded
     // one by one and added would be a point off (+7.40 and +7.20 at K 20 are
     // +15, not +7 + +7).
-    FideCalculation calculation(player.rating, isJunior(year, player.birthYear), options.everyone, listedK);
+    FideCalculation calculation(player.rating, isJunior(year, player.birthYear), options.everyone, player.listedK);
     for (PeriodEntry &entry : player.entries) {
         for (const CountedGame &game : ratings_[entry.event]->countedGames(entry.player, Counting::Fide)) {
             ++entry.games;

@@ -57,7 +57,8 @@ struct PeriodPlayer {
     // rating, or else the files'; 0 unrated.
     std::int32_t rating = 0;
     std::optional<int> birthYear;
-    std::vector<PeriodEntry> entries; // in the period's order of events
+    std::optional<std::int32_t> listedK; // the K the list in force publishes
+    std::vector<PeriodEntry> entries;    // in the period's order of events
 
     // Over every event: the games FIDE's rule counts and their points.
     std::int64_t games = 0;
