@@ -42,8 +42,9 @@ std::int32_t fideExpectedHundredths(std::int32_t playerRating, std::int32_t oppo
     return playerRating > opponentRating ? higher : 100 - higher;
 }
 
-FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK)
-    : junior_(junior), givenK_(givenK)
+FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK,
+                                 std::optional<std::int32_t> listedK)
+    : junior_(junior), givenK_(givenK), listedK_(listedK)
 {
     f_.playerRating = playerRating;
 }
@@ -72,6 +73,10 @@ std::int32_t FideCalculation::unlimitedK() const
 {
     if (givenK_)
         return *givenK_;
+    // The list knows what no file says: who has fewer than 30 rated games
+    // (K 40) and who once reached 2400 (K 10 for good).
+    if (listedK_)
+        return *listedK_;
     if (junior_ && f_.playerRating < kJuniorRatingBelow)
         return 40;
     return f_.playerRating < kLowerKRatingFrom ? 20 : 10;
@@ -88,6 +93,8 @@ FideKReason FideCalculation::kReason() const
         return FideKReason::Limited;
     if (givenK_)
         return FideKReason::Given;
+    if (listedK_)
+        return FideKReason::Listed;
     return unlimitedK() == 40 ? FideKReason::Junior : FideKReason::Rating;
 }
 

@@ -40,6 +40,7 @@ enum class FideKReason {
     Rating,  // 20 below 2400, 10 from 2400 up
     Junior,  // 40 up to the year of the 18th birthday while rated below 2300
     Given,   // set by the user for every player
+    Listed,  // published for the player by the list in force
     Limited, // cut so that games x K stays at most 700
 };
 
@@ -68,8 +69,11 @@ FideGameFigures fideGameFigures(std::int32_t playerRating, std::int32_t opponent
 // The rule fed one game at a time.
 class FideCalculation {
 public:
-    // givenK, when set, is the K of every player (still limited by 700).
-    FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK);
+    // givenK, when set, is the K of every player; listedK, the K the list in
+    // force publishes for this one (givenK wins). Either is still limited by
+    // 700.
+    FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK,
+                    std::optional<std::int32_t> listedK = std::nullopt);
     FideGameFigures addGame(std::int32_t opponentRating, int halves);
     std::int64_t games() const { return f_.games; }
     std::int64_t points() const { return f_.halves; } // in halves
@@ -86,6 +90,7 @@ private:
     FideFigures f_;
     bool junior_;
     std::optional<std::int32_t> givenK_;
+    std::optional<std::int32_t> listedK_;
 };
 
 // A whole number of hundredths with two decimals and a sign: "+4.00",

@@ -108,6 +108,8 @@ std::string kReasonText(const FideFigures &f)
         return "júnior com rating abaixo de 2300";
     case FideKReason::Given:
         return "--k";
+    case FideKReason::Listed:
+        return "da lista em vigor";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
     case FideKReason::Rating:
@@ -234,12 +236,15 @@ std::string explainFideGame(std::int64_t number, const FideGameFigures &g)
 
 std::string explainFideFigures(const FideFigures &f, const std::string &gameLines)
 {
-    std::string text = gameLines;
-    text += "  n " + std::to_string(f.games) + "\n";
+    return gameLines + explainFideSums(f) + "  novo rating " + wholeNumberText(f.newRating);
+}
+
+std::string explainFideSums(const FideFigures &f)
+{
+    std::string text = "  n " + std::to_string(f.games) + "\n";
     text += "  K " + std::to_string(f.k) + " (" + kReasonText(f) + ")\n";
     text += "  soma dR " + signedHundredthsText(f.sum) + "\n";
     text += "  variação " + signedHundredthsText(f.change) + "\n";
-    text += "  novo rating " + wholeNumberText(f.newRating);
     return text;
 }
 

@@ -108,6 +108,8 @@ std::string explainPerformance(const PerformanceFigures &figures);
 // The figures of a calculation by FIDE's rule, one per line, each indented by
 // two spaces: every game, then n, K and why, the sums and the new rating.
 std::string explainFideFigures(const FideFigures &figures, const std::string &gameLines);
+// Their middle lines, each ending in a newline: n, K and why, the sums.
+std::string explainFideSums(const FideFigures &figures);
 // One game's line of those figures, numbered from 1.
 std::string explainFideGame(std::int64_t number, const FideGameFigures &game);
 

@@ -9,8 +9,6 @@
 
 namespace xadrelo::cli {
 
-namespace {
-
 std::string tsvCell(const event::Cell &cell)
 {
     switch (cell.kind) {
@@ -32,31 +30,6 @@ std::string tsvCell(const event::Cell &cell)
     return {};
 }
 
-// The titles, then each player's row as made, and what explain adds after
-// it: the report is never held whole.
-template <std::size_t N>
-void tsvReport(const event::EventRatings &ratings, const std::array<event::ReportColumn, N> &columns,
-               const std::function<std::string(std::size_t)> &explanation, const ReportWriter &write)
-{
-    std::string out;
-    for (const event::ReportColumn column : columns)
-        out += std::string(event::titlesOf(column).tsv) + '\t';
-    out.back() = '\n';
-    write(out);
-    const event::ReportTable table(ratings);
-    for (std::size_t row = 0; row < table.rows(); ++row) {
-        out.clear();
-        for (const event::ReportColumn column : columns)
-            out += tsvCell(table.cell(row, column)) + '\t';
-        out.back() = '\n';
-        if (explanation)
-            out += explanation(row);
-        write(out);
-    }
-}
-
-} // namespace
-
 std::string tsvField(std::string_view text)
 {
     std::string field(text);
@@ -74,7 +47,7 @@ void ratingReport(const event::EventRatings &ratings, bool explain, const Report
             const std::optional<RatingFigures> &figures = ratings.figures(row).average;
             return figures ? explainFigures(*figures) + '\n' : std::string();
         };
-    tsvReport(ratings, event::kAverageTsvColumns, explanation, write);
+    tsvTable(event::ReportTable(ratings), event::kAverageTsvColumns, explanation, write);
 }
 
 void fideReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
@@ -92,7 +65,7 @@ void fideReport(const event::EventRatings &ratings, bool explain, const ReportWr
                     gameLines += explainFideGame(++number, *game) + '\n';
             return explainFideFigures(*figures, gameLines) + '\n';
         };
-    tsvReport(ratings, event::kFideTsvColumns, explanation, write);
+    tsvTable(event::ReportTable(ratings), event::kFideTsvColumns, explanation, write);
 }
 
 } // namespace xadrelo::cli

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "event/event_ratings.h"
+#include "event/report_table.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +29,32 @@ void ratingReport(const event::EventRatings &ratings, bool explain, const Report
 // players get empty K, new-rating and change fields; rated players with no
 // counted game, empty new-rating and change.
 void fideReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write);
+
+// A cell of a report table as TSV writes it: numbers with a decimal point,
+// a text as one field.
+std::string tsvCell(const event::Cell &cell);
+
+// The titles, then each row of a report table as made, and what explanation
+// (when set) adds after it: the report is never held whole.
+template <typename Table, std::size_t N>
+void tsvTable(const Table &table, const std::array<event::ReportColumn, N> &columns,
+              const std::function<std::string(std::size_t)> &explanation, const ReportWriter &write)
+{
+    std::string out;
+    for (const event::ReportColumn column : columns)
+        out += std::string(event::titlesOf(column).tsv) + '\t';
+    out.back() = '\n';
+    write(out);
+    for (std::size_t row = 0; row < table.rows(); ++row) {
+        out.clear();
+        for (const event::ReportColumn column : columns)
+            out += tsvCell(table.cell(row, column)) + '\t';
+        out.back() = '\n';
+        if (explanation)
+            out += explanation(row);
+        write(out);
+    }
+}
 
 // A text as one TSV field: TAB, CR and LF would break the row into columns or
 // lines, so they become spaces.

@@ -8,6 +8,7 @@
 #include "cli/batch.h"
 #include "cli/event_report.h"
 #include "cli/failure.h"
+#include "cli/period_report.h"
 #include "io/files.h"
 #include "trf/tournament_report.h"
 
@@ -31,6 +32,7 @@ constexpr const char *kUsage =
     "uso: xadrelo-calc [--fide [--k K]] [--explain] RATING [RATING_ADVERSÁRIO RESULTADO]...\n"
     "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
     "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n"
+    "     xadrelo-calc --fide [--k K] [--explain] --period ARQUIVO.trf...\n"
     "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n";
 
 constexpr const char *kHelp = "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
@@ -76,6 +78,17 @@ constexpr const char *kHelp = "Calcula o novo rating de um jogador de xadrez pel
                               "      erro. Com --trf, as colunas são número inicial, nome,\n"
                               "      rating anterior, K, partidas e pontos contados, novo rating e variação\n"
                               "      com duas casas.\n"
+                              "\n"
+                              "  --fide --period ARQUIVO.trf...\n"
+                              "      Os torneios de um período de rating, como a FIDE calcula um mês: por\n"
+                              "      jogador, a soma de pontos - PD em todas as partidas de todos os\n"
+                              "      torneios, vezes K, arredondada uma só vez; o limite de 700 conta todas\n"
+                              "      as partidas do período. Jogadores com o mesmo ID FIDE são a mesma\n"
+                              "      pessoa; sem ID, cada um fica com o seu torneio. Colunas: ID FIDE, nome,\n"
+                              "      rating anterior, K, torneios, partidas e pontos contados, novo rating\n"
+                              "      e variação com duas casas. O rating e o K vêm dos arquivos e da regra:\n"
+                              "      um jogador com dois ratings ou dois anos de nascimento nos arquivos,\n"
+                              "      ou o mesmo torneio duas vezes, é um erro.\n"
                               "\n"
                               "  --performance\n"
                               "      Em vez do novo rating, o desempenho (Rp) e o rating inicial (Ru) pelas\n"
@@ -241,6 +254,7 @@ struct Options {
     bool performance = false;
     std::optional<std::int32_t> givenK;
     const char *trf = nullptr;
+    bool period = false; // the positional arguments are its files
     std::vector<std::string_view> positional;
     bool help = false;
     bool version = false;
@@ -290,6 +304,8 @@ Options parseOptions(int argc, char **argv)
             o.givenK = positiveK(k);
             if (!o.givenK)
                 throw UsageError{"--k pede um número inteiro de 1 a 700: " + xadrelo::cli::quotedForMessage(k)};
+        } else if (argument == "--period") {
+            o.period = true;
         } else if (argument == "--trf") {
             value(i, argument, "o nome de um arquivo");
             o.trf = argv[i];
@@ -303,6 +319,15 @@ Options parseOptions(int argc, char **argv)
         throw UsageError{"--k só vale com --fide"};
     if (o.performance && (o.fide || o.trf != nullptr))
         throw UsageError{"--performance não vale com --fide, --k nem --trf"};
+    if (o.period) {
+        if (!o.fide) // a rule of one event at a time has no period
+            throw UsageError{"--period só vale com --fide: o método do adversário médio calcula um torneio por vez"};
+        if (o.trf != nullptr || o.batch)
+            throw UsageError{"--period não vale com --trf nem --batch"};
+        if (o.positional.empty())
+            throw UsageError{"--period pede ao menos um arquivo"};
+        return o;
+    }
     if (o.trf != nullptr && o.batch)
         throw UsageError{"--trf não vale com --batch"};
     if ((o.trf != nullptr || o.batch) && !o.positional.empty())
@@ -339,6 +364,11 @@ int run(int argc, char **argv)
         return 0;
     }
     const xadrelo::cli::BatchOptions options{o.explain, o.fide, o.givenK, o.performance};
+    if (o.period) {
+        xadrelo::cli::periodReportOfFiles({o.positional.begin(), o.positional.end()}, o.givenK, o.explain, writeOut);
+        finishOutput();
+        return 0;
+    }
     if (o.trf != nullptr)
         return runTrf(o.trf, options);
     if (o.batch)

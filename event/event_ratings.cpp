@@ -26,8 +26,11 @@ GameOutcome outcomeOf(char resultCode)
 
 bool isJunior(const trf::Event &event, const trf::Player &player)
 {
-    const std::optional<int> eventYear = event.year();
-    const std::optional<int> birthYear = player.birthYear();
+    return isJunior(event.year(), player.birthYear());
+}
+
+bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear)
+{
     // Rating Regulations 8.3.3: K 40 "until the end of the year of their
     // 18th birthday". A birth year after the event's is a slip of the
     // writer, not a junior: it counts as unknown.

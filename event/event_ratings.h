@@ -67,6 +67,7 @@ GameOutcome outcomeOf(char resultCode);
 
 // A player is a junior when the birth year and the event's year are both
 // known and the event's year is at most 18 after the birth year.
+bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear);
 bool isJunior(const trf::Event &event, const trf::Player &player);
 
 class EventRatings {

@@ -35,6 +35,7 @@ constexpr std::array<ColumnTitles, kReportColumns> kTitles = {{
     {"Pontos\nesperados", "Pontos esperados (FIDE)", "pontos esperados", "A soma de PD nas partidas contadas", true},
     {"Origem\ndo K", "Origem do K", "origem do K", "De onde vem o K da regra da FIDE", false},
     {"Observação", "Observação", "observação", "Por que não há rating inicial, ou por que foi limitado", false},
+    {"Torneios", "Torneios", "torneios", "Torneios do período que o jogador jogou", true},
 }};
 
 // The tournament score as files write it ("4.5", "4,5", "4"), in halves.
@@ -66,6 +67,45 @@ Cell whole(const std::optional<std::int64_t> &value)
 Cell text(std::string_view value)
 {
     return value.empty() ? Cell{} : Cell{CellKind::Text, 0, value};
+}
+
+// What the columns of FIDE's rule read, for an event's player or a
+// period's: one place, so that a period of one event gives its event's
+// cells.
+struct FideView {
+    std::int32_t rating; // 0: unrated
+    bool rated;          // by FIDE's rule
+    std::int32_t k;
+    FideKReason kReason;
+    std::int64_t games; // counted by FIDE's rule
+    std::int64_t halves;
+    const std::optional<FideFigures> &fide;
+};
+
+Cell fideCell(ReportColumn column, const FideView &v)
+{
+    switch (column) {
+    case ReportColumn::Rating:
+        return v.rating != 0 ? whole(v.rating) : Cell{};
+    case ReportColumn::FideK:
+        // A player FIDE's rule does not rate has no K.
+        return v.rated ? whole(v.k) : Cell{};
+    case ReportColumn::FideGames:
+        return whole(v.games);
+    case ReportColumn::FidePoints:
+        return {CellKind::Halves, v.halves, {}};
+    case ReportColumn::FideChange:
+        return v.fide ? Cell{CellKind::SignedHundredths, v.fide->change, {}} : Cell{};
+    case ReportColumn::FideNewRating:
+        return v.fide ? whole(v.fide->newRating) : Cell{};
+    case ReportColumn::Expected:
+        // The score less the sum of dR = score - PD.
+        return v.fide ? Cell{CellKind::Hundredths, v.fide->halves * 50 - v.fide->sum, {}} : Cell{};
+    case ReportColumn::KSource:
+        return v.rated ? text(kSourceText(v.kReason, v.k)) : Cell{};
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -137,7 +177,15 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Federation:
         return text(player.federation);
     case ReportColumn::Rating:
-        return player.rating != 0 ? whole(player.rating) : Cell{};
+    case ReportColumn::FideK:
+    case ReportColumn::FideGames:
+    case ReportColumn::FidePoints:
+    case ReportColumn::FideChange:
+    case ReportColumn::FideNewRating:
+    case ReportColumn::Expected:
+    case ReportColumn::KSource:
+        return fideCell(column, {player.rating, p.fideRated, p.fideK, p.fideKReason, p.performance.games,
+                                 p.performance.halves, p.fide});
     case ReportColumn::Games:
         return whole(p.games);
     case ReportColumn::Points:
@@ -149,17 +197,6 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Change:
         // The change is the new rating less the old: both whole numbers.
         return p.average ? Cell{CellKind::SignedWhole, p.average->newRatingValue() - player.rating, {}} : Cell{};
-    case ReportColumn::FideK:
-        // A player FIDE's rule does not rate has no K.
-        return p.fideRated ? whole(p.fideK) : Cell{};
-    case ReportColumn::FideGames:
-        return whole(p.performance.games);
-    case ReportColumn::FidePoints:
-        return {CellKind::Halves, p.performance.halves, {}};
-    case ReportColumn::FideChange:
-        return p.fide ? Cell{CellKind::SignedHundredths, p.fide->change, {}} : Cell{};
-    case ReportColumn::FideNewRating:
-        return p.fide ? whole(p.fide->newRating) : Cell{};
     case ReportColumn::FirstRating:
         return whole(p.performance.firstRating);
     case ReportColumn::Note:
@@ -176,17 +213,50 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
         return text(player.points); // as written, when it is no score we can read
     case ReportColumn::AverageOpponent:
         return whole(p.performance.averageOpponent);
-    case ReportColumn::Expected:
-        // The score less the sum of dR = score - PD.
-        return p.fide ? Cell{CellKind::Hundredths, p.fide->halves * 50 - p.fide->sum, {}} : Cell{};
-    case ReportColumn::KSource:
-        return p.fideRated ? text(kSourceText(p.fideKReason, p.fideK)) : Cell{};
     case ReportColumn::Observation:
         return p.performance.note == FirstRatingNote::Rated ? Cell{} : text(firstRatingNoteText(p.performance.note));
+    case ReportColumn::Events:
+        return whole(1);
     case ReportColumn::Count:
         break;
     }
     return {};
+}
+
+Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
+{
+    const PeriodPlayer &p = period_->players()[row];
+    const PeriodEntry &first = p.entries.front();
+    const trf::Player &player = period_->event(first.event).event->players[first.player];
+    switch (column) {
+    case ReportColumn::Number:
+        // A starting rank is one event's: it numbers the row only in a
+        // period of one event.
+        return period_->eventCount() == 1 ? whole(player.startingRank) : Cell{};
+    case ReportColumn::Name:
+        return text(p.name);
+    case ReportColumn::Title:
+        return text(titleText(player.title));
+    case ReportColumn::Federation:
+        return text(player.federation);
+    case ReportColumn::FideId:
+        return text(player.fideNumber);
+    case ReportColumn::BirthYear:
+        return p.birthYear ? whole(*p.birthYear) : Cell{};
+    case ReportColumn::Events:
+        return whole(static_cast<std::int64_t>(p.entries.size()));
+    case ReportColumn::Rating:
+    case ReportColumn::FideK:
+    case ReportColumn::FideGames:
+    case ReportColumn::FidePoints:
+    case ReportColumn::FideChange:
+    case ReportColumn::FideNewRating:
+    case ReportColumn::Expected:
+    case ReportColumn::KSource:
+        return fideCell(column, {p.rating, p.fideRated, p.fideK, p.fideKReason, p.games, p.halves, p.fide});
+    default:
+        return {};
+    }
 }
 
 std::string_view kSourceText(FideKReason reason, std::int32_t k)
@@ -196,6 +266,8 @@ std::string_view kSourceText(FideKReason reason, std::int32_t k)
         return "júnior com rating abaixo de 2300";
     case FideKReason::Given:
         return "dado pelo usuário";
+    case FideKReason::Listed:
+        return "da lista em vigor";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
     case FideKReason::Rating:

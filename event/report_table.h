@@ -9,6 +9,7 @@
 // players would otherwise keep a second copy of its figures.
 
 #include "event/event_ratings.h"
+#include "event/rating_period.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +46,7 @@ enum class ReportColumn {
     Expected,        // the sum of PD over them
     KSource,         // where the K comes from
     Observation,     // the note, only where it gives a reason
+    Events,          // the events of a period the player played (1 in an event's report)
     Count,
 };
 
@@ -92,6 +94,23 @@ private:
     const EventRatings *ratings_;
 };
 
+// The report of a rating period: one row per player of the period, in the
+// order the events first name them. The columns of FIDE's rule read the
+// period's figures, the player's the first event he played; a column of one
+// event alone (our method, the performance) is empty.
+class PeriodReportTable {
+public:
+    // period must outlive the table.
+    explicit PeriodReportTable(const RatingPeriod &period) : period_(&period) {}
+
+    const RatingPeriod &period() const { return *period_; }
+    std::size_t rows() const { return period_->players().size(); }
+    Cell cell(std::size_t row, ReportColumn column) const;
+
+private:
+    const RatingPeriod *period_;
+};
+
 // Where a K of FIDE's rule comes from, in words.
 std::string_view kSourceText(FideKReason reason, std::int32_t k);
 
@@ -136,6 +155,13 @@ inline constexpr std::array kFideTsvColumns = {
     ReportColumn::Number,      ReportColumn::Name,        ReportColumn::Rating,        ReportColumn::FideK,
     ReportColumn::FideGames,   ReportColumn::FidePoints,  ReportColumn::FideNewRating, ReportColumn::FideChange,
     ReportColumn::Performance, ReportColumn::FirstRating, ReportColumn::Note,
+};
+// A period's, with FIDE's rule: the columns it shares with the event's are
+// the same, to the byte, for a period of one event.
+inline constexpr std::array kPeriodTsvColumns = {
+    ReportColumn::FideId,     ReportColumn::Name,          ReportColumn::Rating,
+    ReportColumn::FideK,      ReportColumn::Events,        ReportColumn::FideGames,
+    ReportColumn::FidePoints, ReportColumn::FideNewRating, ReportColumn::FideChange,
 };
 
 } // namespace xadrelo::event

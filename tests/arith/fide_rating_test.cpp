@@ -93,6 +93,39 @@ TEST(FideRating, EachClauseAtItsBoundary)
     }
 }
 
+// The K the list in force publishes: it says what no file does (K 40 for a
+// player with fewer than 30 rated games, K 10 for one who once reached
+// 2400); --k still wins, and the 700 limit still cuts it.
+TEST(FideRating, ListedK)
+{
+    struct Case {
+        const char *what;
+        std::int32_t player;
+        std::size_t games;
+        bool junior;
+        std::optional<std::int32_t> given;
+        std::int32_t listed;
+        std::int32_t expectedK;
+        FideKReason reason;
+    };
+    const Case cases[] = {
+        {"K 40 of a new adult player", 2000, 1, false, {}, 40, 40, FideKReason::Listed},
+        {"K 10 below 2400, once reached", 2350, 1, false, {}, 10, 10, FideKReason::Listed},
+        {"the list's K over the junior rule", 1800, 1, true, {}, 20, 20, FideKReason::Listed},
+        {"--k over the list", 2000, 1, false, 15, 40, 15, FideKReason::Given},
+        {"18 games at the list's K 40: K 38", 2000, 18, false, {}, 40, 38, FideKReason::Limited},
+    };
+    for (const Case &c : cases) {
+        FideCalculation calculation(c.player, c.junior, c.given, c.listed);
+        for (std::size_t i = 0; i < c.games; ++i)
+            calculation.addGame(c.player, 2); // +0.50 each
+        const FideFigures f = calculation.finish();
+        EXPECT_EQ(f.k, c.expectedK) << c.what;
+        EXPECT_EQ(f.kReason, c.reason) << c.what;
+        EXPECT_EQ(f.change, f.k * 50 * static_cast<std::int64_t>(c.games)) << c.what;
+    }
+}
+
 TEST(FideRating, Messages)
 {
     EXPECT_EQ(invalidResultMessage("x"), "resultado inválido: 'x'");

@@ -1,0 +1,81 @@
+#include "cli/period_report.h"
+
+#include "arith/fide_rating.h"
+#include "arith/rating.h"
+#include "cli/batch.h"
+#include "cli/failure.h"
+#include "cli/list_in_force.h"
+#include "event/report_table.h"
+#include "io/files.h"
+
+#include <memory>
+
+namespace xadrelo::cli {
+
+namespace {
+
+// A player's games event by event, each event's sum of dR after its games,
+// then the period's sums, the change rounded once and the new rating.
+std::string explanation(const event::RatingPeriod &period, const event::PeriodPlayer &player)
+{
+    if (!player.fide)
+        return {};
+    std::string text;
+    std::int64_t number = 0;
+    for (const event::PeriodEntry &entry : player.entries) {
+        const event::PeriodEvent &e = period.event(entry.event);
+        text += "  torneio " + tsvField(e.label);
+        if (!e.event->name.empty())
+            text += ": " + tsvField(e.event->name);
+        text += '\n';
+        const event::EventRatings &ratings = period.eventRatings(entry.event);
+        for (std::size_t round = 0; round < e.event->players[entry.player].rounds.size(); ++round)
+            if (const std::optional<FideGameFigures> game = ratings.fideGame(entry.player, round))
+                text += explainFideGame(++number, *game) + '\n';
+        text += "  subtotal dR " + signedHundredthsText(entry.sum) + '\n';
+    }
+    const std::int64_t rounded = player.fide->newRating - player.fide->playerRating;
+    text += explainFideSums(*player.fide);
+    text += std::string("  variação arredondada ") + (rounded > 0 ? "+" : "") + wholeNumberText(rounded) + '\n';
+    text += "  novo rating " + wholeNumberText(player.fide->newRating) + '\n';
+    return text;
+}
+
+} // namespace
+
+void periodReport(const event::RatingPeriod &period, bool explain, const ReportWriter &write)
+{
+    std::function<std::string(std::size_t)> lines;
+    if (explain)
+        lines = [&](std::size_t row) { return explanation(period, period.players()[row]); };
+    tsvTable(event::PeriodReportTable(period), event::kPeriodTsvColumns, lines, write);
+}
+
+void periodReportOfFiles(const std::vector<std::string> &paths, std::optional<std::int32_t> givenK, bool explain,
+                         const ReportWriter &write)
+{
+    std::vector<trf::Event> events;
+    events.reserve(paths.size());
+    for (const std::string &path : paths) {
+        const std::string file = io::readWholeFile(path, trf::kMaxReportBytes);
+        try {
+            events.push_back(trf::readTournamentReport(file));
+        } catch (const trf::ReportError &e) {
+            throw ProgramError(path + ": " + e.message());
+        }
+    }
+    std::vector<event::PeriodEvent> periodEvents;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        periodEvents.push_back({&events[i], paths[i]});
+    // Every game of the period is rated from the list in force at its start.
+    const std::unique_ptr<lists::PlayerList> list = listInForce(event::periodStart(periodEvents));
+    std::optional<event::RatingPeriod> period;
+    try {
+        period.emplace(std::move(periodEvents), event::KOptions{givenK}, list.get());
+    } catch (const event::PeriodError &e) {
+        throw ProgramError(e.message());
+    }
+    periodReport(*period, explain, write);
+}
+
+} // namespace xadrelo::cli

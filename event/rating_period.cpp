@@ -1,0 +1,255 @@
+#include "event/rating_period.h"
+
+#include "event/report_table.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+namespace xadrelo::event {
+
+namespace {
+
+// The first day an event gives, or its last when it gives only that.
+std::optional<trf::Date> firstDay(const trf::Event &event)
+{
+    if (const std::optional<trf::Date> start = event.start())
+        return start;
+    return event.end();
+}
+
+// The event the period starts with: its list is the one in force, and its
+// year decides who is a junior. The first given when no event gives a date.
+std::size_t earliestEvent(const std::vector<PeriodEvent> &events)
+{
+    std::size_t earliest = 0;
+    std::optional<trf::Date> day;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::optional<trf::Date> d = firstDay(*events[i].event);
+        if (d && (!day || *d < *day)) {
+            earliest = i;
+            day = d;
+        }
+    }
+    return earliest;
+}
+
+// Every player record the same, whatever the files' line ends or encoding.
+bool sameRecords(const trf::Event &a, const trf::Event &b)
+{
+    if (a.players.size() != b.players.size())
+        return false;
+    for (std::size_t i = 0; i < a.players.size(); ++i) {
+        const trf::Player &p = a.players[i];
+        const trf::Player &q = b.players[i];
+        if (p.startingRank != q.startingRank || p.name != q.name || p.rating != q.rating ||
+            p.fideNumber != q.fideNumber || p.birthDate != q.birthDate || p.points != q.points ||
+            p.rounds.size() != q.rounds.size())
+            return false;
+        for (std::size_t r = 0; r < p.rounds.size(); ++r)
+            if (p.rounds[r].opponent != q.rounds[r].opponent || p.rounds[r].colour != q.rounds[r].colour ||
+                p.rounds[r].result != q.rounds[r].result)
+                return false;
+    }
+    return true;
+}
+
+std::string ratingText(std::int32_t rating)
+{
+    return rating == 0 ? "sem rating" : "rating " + std::to_string(rating);
+}
+
+std::string playerText(const PeriodPlayer &player)
+{
+    return "ID FIDE " + std::to_string(player.fideId) + " (" + std::string(player.name) + ")";
+}
+
+// Each period has one list: a player two files rate differently was rated
+// from two lists, or one file is wrong; neither can be rated as one period.
+constexpr const char *kOneList = "; os torneios de um período usam uma só lista";
+
+} // namespace
+
+std::optional<std::int64_t> fideIdOf(std::string_view text)
+{
+    if (text.size() > 18) // no FIDE ID comes near; more would not fit
+        return std::nullopt;
+    std::int64_t id = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+std::optional<trf::Date> periodStart(const std::vector<PeriodEvent> &events)
+{
+    return events.empty() ? std::nullopt : firstDay(*events[earliestEvent(events)].event);
+}
+
+RatingPeriod::RatingPeriod(std::vector<PeriodEvent> events, KOptions options, const lists::PlayerList *list)
+    : events_(std::move(events)), list_(list)
+{
+    if (events_.empty())
+        throw PeriodError("um período precisa de ao menos um torneio");
+    checkDistinctEvents();
+    gatherPlayers();
+    for (PeriodPlayer &player : players_) {
+        if (list_ && player.fideId != 0)
+            takeListFigures(player);
+        else
+            takeFilesFigures(player);
+    }
+
+    // The rating period "is the period where a certain rating list is
+    // valid" (Rating Regulations 7): the list's ratings stand in every game,
+    // a player's and his opponents', whatever rating a file printed.
+    if (list_) {
+        for (const PeriodEvent &event : events_)
+            listed_.push_back(std::make_unique<trf::Event>(*event.event));
+        for (const PeriodPlayer &player : players_)
+            if (player.fideId != 0)
+                for (const PeriodEntry &entry : player.entries) {
+                    trf::Player &p = listed_[entry.event]->players[entry.player];
+                    p.rating = player.rating;
+                    p.birthDate = player.birthYear ? std::to_string(*player.birthYear) : std::string();
+                }
+    }
+    for (std::size_t e = 0; e < events_.size(); ++e)
+        ratings_.push_back(std::make_unique<EventRatings>(list_ ? *listed_[e] : *events_[e].event, options));
+
+    const std::optional<int> year = events_[earliestEvent(events_)].event->year();
+    for (PeriodPlayer &player : players_)
+        rate(player, options, year);
+}
+
+void RatingPeriod::checkDistinctEvents() const
+{
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        for (std::size_t j = i + 1; j < events_.size(); ++j) {
+            const trf::Event &a = *events_[i].event;
+            const trf::Event &b = *events_[j].event;
+            // The name and dates tell an event (in whatever form the
+            // dates are written); two files that give neither are one
+            // event only when they hold the same games.
+            const std::string dates = datesText(a);
+            if (a.name != b.name || dates != datesText(b))
+                continue;
+            const bool told = !a.name.empty() || !dates.empty();
+            if (!told && !sameRecords(a, b))
+                continue;
+            std::string message = events_[i].label + " e " + events_[j].label + " são o mesmo torneio";
+            if (told)
+                message += ": " + (a.name.empty() ? dates : dates.empty() ? a.name : a.name + ", " + dates);
+            throw PeriodError(message);
+        }
+}
+
+void RatingPeriod::gatherPlayers()
+{
+    std::map<std::int64_t, std::size_t> byId; // the player of each FIDE ID
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+        const trf::Event &event = *events_[e].event;
+        std::map<std::int64_t, std::int64_t> lineOf; // where each ID stands in this event
+        for (std::size_t index = 0; index < event.players.size(); ++index) {
+            const trf::Player &p = event.players[index];
+            const std::optional<std::int64_t> id = fideIdOf(p.fideNumber);
+            if (!id)
+                throw PeriodError(events_[e].label + ": linha " + std::to_string(p.line) + ": ID FIDE inválido: '" +
+                                  p.fideNumber + "'");
+            if (*id == 0) { // no ID: he cannot be told apart from a namesake elsewhere
+                players_.push_back({});
+                players_.back().name = p.name;
+                players_.back().entries.push_back({e, index});
+                continue;
+            }
+            if (const auto [at, added] = lineOf.emplace(*id, p.line); !added)
+                throw PeriodError(events_[e].label + ": linhas " + std::to_string(at->second) + " e " +
+                                  std::to_string(p.line) + ": o mesmo ID FIDE " + std::to_string(*id) +
+                                  " em dois jogadores");
+            const auto [at, added] = byId.emplace(*id, players_.size());
+            if (added) {
+                players_.push_back({});
+                players_.back().fideId = *id;
+                players_.back().name = p.name;
+            }
+            players_[at->second].entries.push_back({e, index});
+        }
+    }
+}
+
+void RatingPeriod::takeFilesFigures(PeriodPlayer &player) const
+{
+    const PeriodEntry &first = player.entries.front();
+    const trf::Player &p = events_[first.event].event->players[first.player];
+    player.rating = p.rating;
+    std::size_t bornIn = first.event; // the event that gave the birth year
+    player.birthYear = p.birthYear();
+    for (const PeriodEntry &entry : player.entries) {
+        const trf::Player &q = events_[entry.event].event->players[entry.player];
+        if (q.rating != player.rating)
+            throw PeriodError(playerText(player) + ": " + ratingText(player.rating) + " em " +
+                              events_[first.event].label + ", " + ratingText(q.rating) + " em " +
+                              events_[entry.event].label + kOneList);
+        const std::optional<int> born = q.birthYear();
+        if (born && player.birthYear && *born != *player.birthYear)
+            throw PeriodError(playerText(player) + ": nascimento " + std::to_string(*player.birthYear) + " em " +
+                              events_[bornIn].label + ", " + std::to_string(*born) + " em " +
+                              events_[entry.event].label + kOneList);
+        if (born && !player.birthYear) { // a file that leaves the date out says nothing against it
+            player.birthYear = born;
+            bornIn = entry.event;
+        }
+    }
+}
+
+void RatingPeriod::takeListFigures(PeriodPlayer &player) const
+{
+    // A player the list in force does not rate is unrated for the whole
+    // period, whatever a file printed.
+    player.rating = 0;
+    player.birthYear.reset();
+    if (const std::optional<lists::ListedPlayer> listed = list_->find(player.fideId)) {
+        if (listed->standard) {
+            player.rating = listed->standard->rating;
+            player.listedK = listed->standard->k;
+        }
+        player.birthYear = listed->birthYear;
+    }
+}
+
+void RatingPeriod::rate(PeriodPlayer &player, const KOptions &options, std::optional<int> year) const
+{
+    player.fideRated = onFideList(player.rating);
+    // Rating Regulations 8.3.3: "If the number of games (n) for a player on
+    // any list for a rating period multiplied by K (as defined above)
+    // exceeds 700, then K shall be the largest whole number such that K x n
+    // does not exceed 700": one calculation over every game of the period
+    // counts them all. And 8.3.2: "c) Sigma Delta R = the sum of Delta Rs
+    // for a tournament or Rating Period. d) Sigma Delta R x K = the Rating
+    // Change for a tournament or Rating Period"; 8.3.4: "The Rating Change
+    // for a Rating Period is rounded to the nearest whole number. 0.5 is
+    // rounded away from zero." Rounding once, over the sum: events rounded
+    // one by one and added would be a point off (+7.40 and +7.20 at K 20 are
+    // +15, not +7 + +7).
+    FideCalculation calculation(player.rating, isJunior(year, player.birthYear), options.everyone, player.listedK);
+    for (PeriodEntry &entry : player.entries) {
+        for (const CountedGame &game : ratings_[entry.event]->countedGames(entry.player, Counting::Fide)) {
+            ++entry.games;
+            entry.halves += game.halves;
+            if (player.fideRated)
+                entry.sum += calculation.addGame(game.opponentRating, game.halves).change;
+        }
+        player.games += entry.games;
+        player.halves += entry.halves;
+    }
+    if (!player.fideRated)
+        return;
+    player.fideK = calculation.k();
+    player.fideKReason = calculation.kReason();
+    if (calculation.games() > 0)
+        player.fide = calculation.finish();
+}
+
+} // namespace xadrelo::event
