@@ -17,17 +17,6 @@ constexpr std::int64_t kMaxGamesTimesK = 700;
 
 } // namespace
 
-std::string invalidResultMessage(std::string_view quoted)
-{
-    return "resultado inválido: '" + std::string(quoted) + "'";
-}
-
-std::string offFideListMessage(bool opponent, std::string_view quoted)
-{
-    return std::string(opponent ? "rating do adversário" : "rating do jogador") + " fora da lista da FIDE (" +
-           std::to_string(kFideLowestRating) + " a " + std::to_string(kFideHighestRating) + "): " + std::string(quoted);
-}
-
 std::int64_t fideCountedDifference(std::int32_t playerRating, std::int32_t opponentRating)
 {
     const std::int64_t a = playerRating;
@@ -116,27 +105,6 @@ FideFigures FideCalculation::finish() const
     const std::int64_t magnitude = (f.change < 0 ? -f.change : f.change) + 50;
     f.newRating = f.playerRating + (f.change < 0 ? -(magnitude / 100) : magnitude / 100);
     return f;
-}
-
-std::string hundredthsText(std::int64_t hundredths)
-{
-    const std::int64_t cents = hundredths % 100;
-    return std::to_string(hundredths / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
-}
-
-std::string signedHundredthsText(std::int64_t hundredths)
-{
-    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-    // Appended rather than prepended: GCC 12 at -O3 misreads a C string
-    // added before a temporary string as an overlapping copy (-Wrestrict).
-    std::string text = hundredths > 0 ? "+" : hundredths < 0 ? "-" : "";
-    text += hundredthsText(magnitude);
-    return text;
-}
-
-std::string halfPointsText(std::int64_t halves)
-{
-    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
 }
 
 } // namespace xadrelo

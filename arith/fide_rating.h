@@ -13,9 +13,6 @@
 
 namespace xadrelo {
 
-// The message for a result text FIDE's rule refuses (readResult).
-std::string invalidResultMessage(std::string_view quoted);
-
 // The ratings a FIDE list holds: the rule is stated for them, and a 0 or a
 // 99999 typed by mistake must not be rated as if it were one.
 inline constexpr std::int32_t kFideLowestRating = 1000;
@@ -24,7 +21,6 @@ constexpr bool onFideList(std::int32_t rating)
 {
     return rating >= kFideLowestRating && rating <= kFideHighestRating;
 }
-// The message for a rating outside that range, quoting its text.
 std::string offFideListMessage(bool opponent, std::string_view quoted);
 
 // The rating difference as the rule counts it: above 400 it counts as 400,
@@ -92,13 +88,5 @@ private:
     std::optional<std::int32_t> givenK_;
     std::optional<std::int32_t> listedK_;
 };
-
-// A whole number of hundredths with two decimals and a sign: "+4.00",
-// "-18.40", "0.00".
-std::string signedHundredthsText(std::int64_t hundredths);
-// The same without a sign for what is never negative: "0.57", "1.00".
-std::string hundredthsText(std::int64_t hundredths);
-// Points counted in halves: "2", "1.5", "0.5".
-std::string halfPointsText(std::int64_t halves);
 
 } // namespace xadrelo

@@ -47,27 +47,6 @@ std::int32_t ratingDifferenceOf(std::int64_t percent)
                          : -kDpForHigherHalf[static_cast<std::size_t>(percent)];
 }
 
-const char *firstRatingNoteText(FirstRatingNote note)
-{
-    switch (note) {
-    case FirstRatingNote::Rated:
-        return "jogador com rating";
-    case FirstRatingNote::ZeroPoints:
-        return "zero pontos";
-    case FirstRatingNote::TooFewGames:
-        return "menos de 5 partidas";
-    case FirstRatingNote::BelowFloor:
-        return "abaixo de 1400";
-    case FirstRatingNote::Capped:
-        return "limitado a 2200";
-    case FirstRatingNote::OffFideList:
-        return "rating fora da lista da FIDE";
-    case FirstRatingNote::None:
-        break;
-    }
-    return "";
-}
-
 void PerformanceCalculation::addGame(std::int32_t opponentRating, int halves)
 {
     f_.ratingSum += opponentRating;

@@ -68,16 +68,13 @@ std::int32_t ratingDifferenceOf(std::int64_t percent);
 // given is not the formula's value.
 enum class FirstRatingNote {
     None,
-    Rated,       // "jogador com rating": the player has a rating already
-    ZeroPoints,  // "zero pontos"
-    TooFewGames, // "menos de 5 partidas"
-    BelowFloor,  // "abaixo de 1400"
-    Capped,      // "limitado a 2200"
-    OffFideList, // "rating fora da lista da FIDE": a rating no FIDE list holds
+    Rated,       // the player has a rating already
+    ZeroPoints,  // no point scored
+    TooFewGames, // fewer than kFirstRatingMinimumGames counted games
+    BelowFloor,  // below kFirstRatingFloor
+    Capped,      // cut to kFirstRatingCap
+    OffFideList, // the player's rating is one no FIDE list holds
 };
-
-// The Portuguese text of a note, empty for None.
-const char *firstRatingNoteText(FirstRatingNote note);
 
 inline constexpr std::int64_t kFirstRatingMinimumGames = 5;
 inline constexpr std::int64_t kFirstRatingFloor = 1400;

@@ -4,6 +4,7 @@
 #include "arith/errors.h"
 #include "arith/fast_rating.h"
 #include "cli/failure.h"
+#include "event/texts.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,6 +18,14 @@
 #include <unistd.h>
 
 namespace xadrelo::cli {
+
+using event::firstRatingNoteText;
+using event::halfPointsText;
+using event::hundredthsText;
+using event::invalidResultMessage;
+using event::kSourceText;
+using event::offFideListMessage;
+using event::signedHundredthsText;
 
 std::string explainFigures(const RatingFigures &f)
 {
@@ -101,21 +110,10 @@ std::string invalidResultFailure(std::string_view text)
 
 namespace {
 
+// Where K came from; "--k" for the option that gave it.
 std::string kReasonText(const FideFigures &f)
 {
-    switch (f.kReason) {
-    case FideKReason::Junior:
-        return "júnior com rating abaixo de 2300";
-    case FideKReason::Given:
-        return "--k";
-    case FideKReason::Listed:
-        return "da lista em vigor";
-    case FideKReason::Limited:
-        return "limitado: partidas x K até 700";
-    case FideKReason::Rating:
-        break;
-    }
-    return f.k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
+    return std::string(f.kReason == FideKReason::Given ? "--k" : kSourceText(f.kReason, f.k));
 }
 
 std::string optionalNumberText(const std::optional<std::int64_t> &value)
@@ -199,7 +197,7 @@ std::string PerformanceFields::answer(bool explain) const
 {
     const PerformanceFigures f = calculation_.finish();
     std::string text = optionalNumberText(f.performance) + '\t' + optionalNumberText(f.firstRating) + '\t' +
-                       firstRatingNoteText(f.note);
+                       std::string(firstRatingNoteText(f.note));
     if (explain)
         text += '\n' + explainPerformance(f);
     return text;

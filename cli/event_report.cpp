@@ -4,10 +4,15 @@
 #include "arith/rating.h"
 #include "cli/batch.h"
 #include "event/report_table.h"
+#include "event/texts.h"
 
 #include <array>
 
 namespace xadrelo::cli {
+
+using event::halfPointsText;
+using event::hundredthsText;
+using event::signedHundredthsText;
 
 std::string tsvCell(const event::Cell &cell)
 {

@@ -6,11 +6,14 @@
 #include "cli/failure.h"
 #include "cli/list_in_force.h"
 #include "event/report_table.h"
+#include "event/texts.h"
 #include "io/files.h"
 
 #include <memory>
 
 namespace xadrelo::cli {
+
+using event::signedHundredthsText;
 
 namespace {
 

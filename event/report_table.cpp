@@ -1,4 +1,5 @@
 #include "event/report_table.h"
+#include "event/texts.h"
 
 #include <cctype>
 #include <cstdio>
@@ -257,23 +258,6 @@ Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
     default:
         return {};
     }
-}
-
-std::string_view kSourceText(FideKReason reason, std::int32_t k)
-{
-    switch (reason) {
-    case FideKReason::Junior:
-        return "júnior com rating abaixo de 2300";
-    case FideKReason::Given:
-        return "dado pelo usuário";
-    case FideKReason::Listed:
-        return "da lista em vigor";
-    case FideKReason::Limited:
-        return "limitado: partidas x K até 700";
-    case FideKReason::Rating:
-        break;
-    }
-    return k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
 }
 
 } // namespace xadrelo::event

@@ -111,9 +111,6 @@ private:
     const RatingPeriod *period_;
 };
 
-// Where a K of FIDE's rule comes from, in words.
-std::string_view kSourceText(FideKReason reason, std::int32_t k);
-
 // A title as arbiters write it: GM, IM, FM, CM, WGM, WIM, WFM and WCM for
 // the report format's g, m, f, c, wg, wm, wf and wc (an "m" alone would read
 // as masculino); any other text as written.

@@ -1,6 +1,7 @@
 #include "ui/event_table_model.h"
 
 #include "arith/fide_rating.h"
+#include "event/texts.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -124,11 +125,11 @@ QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoi
     case CellKind::SignedWhole:
         return signedNumber(cell.number);
     case CellKind::Halves:
-        return withDecimalPoint(xadrelo::halfPointsText(cell.number), decimalPoint);
+        return withDecimalPoint(xadrelo::event::halfPointsText(cell.number), decimalPoint);
     case CellKind::SignedHundredths:
-        return withDecimalPoint(xadrelo::signedHundredthsText(cell.number), decimalPoint);
+        return withDecimalPoint(xadrelo::event::signedHundredthsText(cell.number), decimalPoint);
     case CellKind::Hundredths:
-        return withDecimalPoint(xadrelo::hundredthsText(cell.number), decimalPoint);
+        return withDecimalPoint(xadrelo::event::hundredthsText(cell.number), decimalPoint);
     case CellKind::Text:
         return fromUtf8(cell.text);
     }
@@ -188,7 +189,7 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (column == EventColumn::FirstRating) {
-            const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(p.performance.note));
+            const QString note = QString::fromUtf8(xadrelo::event::firstRatingNoteText(p.performance.note));
             return note.isEmpty() ? QVariant() : QVariant(note);
         }
         if (column == EventColumn::FideK && p.fideRated)

@@ -1,5 +1,6 @@
 #include "ui/event_window.h"
 
+#include "event/texts.h"
 #include "ui/event_reports.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
@@ -340,7 +341,7 @@ void EventWindow::showPlayer()
     text += player.rating != 0 ? QStringLiteral(", rating %1").arg(player.rating) : QStringLiteral(", sem rating");
     if (f.performance)
         text += QStringLiteral(" · desempenho %1").arg(*f.performance);
-    const QString note = QString::fromUtf8(xadrelo::firstRatingNoteText(f.note));
+    const QString note = QString::fromUtf8(xadrelo::event::firstRatingNoteText(f.note));
     if (player.rating == 0) {
         text += f.firstRating ? QStringLiteral(" · rating inicial %1").arg(*f.firstRating)
                               : QStringLiteral(" · sem rating inicial");

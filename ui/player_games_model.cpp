@@ -1,5 +1,7 @@
 #include "ui/player_games_model.h"
 
+#include "event/texts.h"
+
 #include "arith/fide_rating.h"
 
 using xadrelo::GameCount;
@@ -126,7 +128,7 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
     }
     case FideChange:
         if (const std::optional<xadrelo::FideGameFigures> game = ratings_.fideGame(player, r))
-            return QString::fromStdString(xadrelo::signedHundredthsText(game->change))
+            return QString::fromStdString(xadrelo::event::signedHundredthsText(game->change))
                 .replace(QLatin1Char('.'), QLatin1Char(','));
         return QString();
     default:

@@ -126,19 +126,9 @@ TEST(FideRating, ListedK)
     }
 }
 
-TEST(FideRating, Messages)
+TEST(FideRating, NoGameIsAnError)
 {
-    EXPECT_EQ(invalidResultMessage("x"), "resultado inválido: 'x'");
     EXPECT_THROW(FideCalculation(2000, false, {}).finish(), CalculationError);
-}
-
-TEST(FideRating, SignedHundredths)
-{
-    const std::pair<std::int64_t, const char *> cases[] = {
-        {400, "+4.00"}, {-1840, "-18.40"}, {0, "0.00"}, {5, "+0.05"}, {-5, "-0.05"}, {123456, "+1234.56"},
-    };
-    for (const auto &[hundredths, text] : cases)
-        EXPECT_EQ(signedHundredthsText(hundredths), text);
 }
 
 // A second implementation: the table as the regulations print it, every

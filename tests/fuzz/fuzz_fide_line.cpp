@@ -8,6 +8,7 @@
 #include "arith/performance.h"
 #include "arith/rating.h"
 #include "cli/batch.h"
+#include "event/texts.h"
 #include "tests/support/nearest.h"
 
 #include <cstdlib>
@@ -45,7 +46,7 @@ std::string fideExpected(const std::vector<std::string_view> &f)
         if (!parsed)
             return xadrelo::cli::conversionFailure(text);
         if (*parsed < 1000 || *parsed > 3500)
-            return xadrelo::offFideListMessage(opponent, xadrelo::cli::quotedForMessage(text)) +
+            return xadrelo::event::offFideListMessage(opponent, xadrelo::cli::quotedForMessage(text)) +
                    (text.size() > xadrelo::cli::kQuoteLimit ? " (um texto de " + std::to_string(text.size()) + " bytes)"
                                                             : "");
         value = *parsed;

@@ -1,0 +1,75 @@
+#include "event/texts.h"
+
+namespace xadrelo::event {
+
+std::string_view firstRatingNoteText(FirstRatingNote note)
+{
+    switch (note) {
+    case FirstRatingNote::Rated:
+        return "jogador com rating";
+    case FirstRatingNote::ZeroPoints:
+        return "zero pontos";
+    case FirstRatingNote::TooFewGames:
+        return "menos de 5 partidas";
+    case FirstRatingNote::BelowFloor:
+        return "abaixo de 1400";
+    case FirstRatingNote::Capped:
+        return "limitado a 2200";
+    case FirstRatingNote::OffFideList:
+        return "rating fora da lista da FIDE";
+    case FirstRatingNote::None:
+        break;
+    }
+    return "";
+}
+
+std::string_view kSourceText(FideKReason reason, std::int32_t k)
+{
+    switch (reason) {
+    case FideKReason::Junior:
+        return "júnior com rating abaixo de 2300";
+    case FideKReason::Given:
+        return "dado pelo usuário";
+    case FideKReason::Listed:
+        return "da lista em vigor";
+    case FideKReason::Limited:
+        return "limitado: partidas x K até 700";
+    case FideKReason::Rating:
+        break;
+    }
+    return k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
+}
+
+std::string invalidResultMessage(std::string_view quoted)
+{
+    return "resultado inválido: '" + std::string(quoted) + "'";
+}
+
+std::string offFideListMessage(bool opponent, std::string_view quoted)
+{
+    return std::string(opponent ? "rating do adversário" : "rating do jogador") + " fora da lista da FIDE (" +
+           std::to_string(kFideLowestRating) + " a " + std::to_string(kFideHighestRating) + "): " + std::string(quoted);
+}
+
+std::string hundredthsText(std::int64_t hundredths)
+{
+    const std::int64_t cents = hundredths % 100;
+    return std::to_string(hundredths / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+}
+
+std::string signedHundredthsText(std::int64_t hundredths)
+{
+    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    // Appended rather than prepended: GCC 12 at -O3 misreads a C string
+    // added before a temporary string as an overlapping copy (-Wrestrict).
+    std::string text = hundredths > 0 ? "+" : hundredths < 0 ? "-" : "";
+    text += hundredthsText(magnitude);
+    return text;
+}
+
+std::string halfPointsText(std::int64_t halves)
+{
+    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
+}
+
+} // namespace xadrelo::event

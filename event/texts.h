@@ -1,0 +1,39 @@
+#pragma once
+
+// The words the program says of its figures, written once for both front
+// ends (xadrelo-calc and the windows): the reasons the calculation returns as
+// enumerations, the faults of typed fields, and the numbers it counts in
+// hundredths and halves as people write them. The calculation itself says
+// nothing in words.
+
+#include "arith/fide_rating.h"
+#include "arith/performance.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xadrelo::event {
+
+// Why an unrated player gets no first rating, or why the one given is not
+// the formula's value; empty for FirstRatingNote::None.
+std::string_view firstRatingNoteText(FirstRatingNote note);
+
+// Where a K of FIDE's rule comes from.
+std::string_view kSourceText(FideKReason reason, std::int32_t k);
+
+// A result text FIDE's rule refuses, quoted.
+std::string invalidResultMessage(std::string_view quoted);
+
+// A rating outside the range a FIDE list holds, quoting its text.
+std::string offFideListMessage(bool opponent, std::string_view quoted);
+
+// A whole number of hundredths with two decimals and a sign: "+4.00",
+// "-18.40", "0.00".
+std::string signedHundredthsText(std::int64_t hundredths);
+// The same without a sign for what is never negative: "0.57", "1.00".
+std::string hundredthsText(std::int64_t hundredths);
+// Points counted in halves: "2", "1.5", "0.5".
+std::string halfPointsText(std::int64_t halves);
+
+} // namespace xadrelo::event

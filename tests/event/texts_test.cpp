@@ -1,0 +1,38 @@
+// The words both front ends say of figures and faults.
+
+#include "event/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+using namespace xadrelo::event;
+
+TEST(Texts, NumbersAsPeopleWriteThem)
+{
+    const std::pair<std::int64_t, const char *> signedCases[] = {
+        {400, "+4.00"}, {-1840, "-18.40"}, {0, "0.00"}, {5, "+0.05"}, {-5, "-0.05"}, {123456, "+1234.56"},
+    };
+    for (const auto &[hundredths, text] : signedCases)
+        EXPECT_EQ(signedHundredthsText(hundredths), text);
+    EXPECT_EQ(hundredthsText(57), "0.57");
+    EXPECT_EQ(hundredthsText(100), "1.00");
+    EXPECT_EQ(halfPointsText(0), "0");
+    EXPECT_EQ(halfPointsText(3), "1.5");
+    EXPECT_EQ(halfPointsText(1), "0.5");
+}
+
+TEST(Texts, FaultsQuoteWhatWasTyped)
+{
+    EXPECT_EQ(invalidResultMessage("x"), "resultado inválido: 'x'");
+    EXPECT_EQ(offFideListMessage(true, "999"), "rating do adversário fora da lista da FIDE (1000 a 3500): 999");
+    EXPECT_EQ(offFideListMessage(false, "4000"), "rating do jogador fora da lista da FIDE (1000 a 3500): 4000");
+    EXPECT_EQ(kSourceText(xadrelo::FideKReason::Rating, 20), "rating abaixo de 2400");
+    EXPECT_EQ(kSourceText(xadrelo::FideKReason::Rating, 10), "rating 2400 ou mais");
+    EXPECT_EQ(firstRatingNoteText(xadrelo::FirstRatingNote::None), "");
+}
+
+} // namespace
