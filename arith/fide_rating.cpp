@@ -57,8 +57,9 @@ std::int32_t fideExpectedHundredths(std::int32_t playerRating, std::int32_t oppo
     return playerRating > opponentRating ? higher : 100 - higher;
 }
 
-FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK)
-    : junior_(junior), givenK_(givenK)
+FideCalculation::FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK,
+                                 std::optional<std::int32_t> listedK)
+    : junior_(junior), givenK_(givenK), listedK_(listedK)
 {
     f_.playerRating = playerRating;
 }
@@ -87,6 +88,13 @@ std::int32_t FideCalculation::unlimitedK() const
 {
     if (givenK_)
         return *givenK_;
+    // Rating Regulations 8.3.3: "K = 40 for a player new to the rating list
+    // until they have completed events with at least 30 games", "K = 10 once
+    // a player's published rating has reached 2400 and remains at that level
+    // subsequently, even if the rating drops below 2400": the list's K says
+    // both; the 700 rule still applies to it.
+    if (listedK_)
+        return *listedK_;
     if (junior_ && f_.playerRating < kJuniorRatingBelow)
         return 40;
     return f_.playerRating < kLowerKRatingFrom ? 20 : 10;
@@ -103,6 +111,8 @@ FideKReason FideCalculation::kReason() const
         return FideKReason::Limited;
     if (givenK_)
         return FideKReason::Given;
+    if (listedK_)
+        return FideKReason::Listed;
     return unlimitedK() == 40 ? FideKReason::Junior : FideKReason::Rating;
 }
 

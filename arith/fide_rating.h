@@ -45,6 +45,7 @@ enum class FideKReason {
     Junior,  // 40 up to the year of the 18th birthday while rated below 2300
     Given,   // set by the user for every player
     Limited, // cut so that games x K stays at most 700
+    Listed,  // the K the FIDE rating list in force publishes for the player
 };
 
 struct FideGameFigures {
@@ -72,8 +73,12 @@ FideGameFigures fideGameFigures(std::int32_t playerRating, std::int32_t opponent
 // The rule fed one game at a time.
 class FideCalculation {
 public:
-    // givenK, when set, is the K of every player (still limited by 700).
-    FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK);
+    // givenK, when set, is the K of every player (still limited by 700);
+    // else listedK, the K the rating list in force publishes for the player,
+    // which knows what the tournament file cannot: a new player's 30 games,
+    // a 2400 once reached.
+    FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK,
+                    std::optional<std::int32_t> listedK = std::nullopt);
     FideGameFigures addGame(std::int32_t opponentRating, int halves);
     std::int64_t games() const { return f_.games; }
     std::int64_t points() const { return f_.halves; } // in halves
@@ -90,6 +95,7 @@ private:
     FideFigures f_;
     bool junior_;
     std::optional<std::int32_t> givenK_;
+    std::optional<std::int32_t> listedK_;
 };
 
 // A whole number of hundredths with two decimals and a sign: "+4.00",

@@ -174,6 +174,8 @@ std::string kReasonText(const FideFigures &f)
         return "--k";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
+    case FideKReason::Listed:
+        return "lista da FIDE";
     case FideKReason::Rating:
         break;
     }

@@ -198,6 +198,8 @@ std::string_view kSourceText(FideKReason reason, std::int32_t k)
         return "dado pelo usuário";
     case FideKReason::Limited:
         return "limitado: partidas x K até 700";
+    case FideKReason::Listed:
+        return "da lista de rating da FIDE";
     case FideKReason::Rating:
         break;
     }
