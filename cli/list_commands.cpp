@@ -71,26 +71,21 @@ lists::Month monthToAsk(const lists::RatingDatabase &db, std::optional<lists::Mo
     return *month;
 }
 
-// The title as a tournament file writes it: "GM" is "g", "WIM" is "wm".
-std::string trfTitle(const lists::ListedPlayer &p)
+// A tournament file's title as the list writes it: the report's codes ("m"
+// for IM, "wg" for WGM) or the titles themselves, in either case.
+std::string titleAsListed(std::string_view title)
 {
-    const std::string &title = p.title.empty() ? p.womenTitle : p.title;
+    std::string upper(title);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
-        {"GM", "g"}, {"IM", "m"}, {"FM", "f"}, {"CM", "c"}, {"WGM", "wg"}, {"WIM", "wm"}, {"WFM", "wf"}, {"WCM", "wc"},
+        {"G", "GM"}, {"M", "IM"}, {"F", "FM"}, {"C", "CM"}, {"WG", "WGM"}, {"WM", "WIM"}, {"WF", "WFM"}, {"WC", "WCM"},
     };
-    for (const auto &[list, trf] : kCodes)
-        if (title == list)
-            return std::string(trf);
-    return title;
-}
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    for (const auto &[code, listed] : kCodes)
+        if (upper == code)
+            return std::string(listed);
+    return upper;
 }
 
 } // namespace
@@ -206,8 +201,9 @@ bool checkList(const std::string &trfPath, const trf::Event &event, const Report
                 difference("nome", player.name, listed->name);
             if (player.federation != listed->federation)
                 difference("federação", player.federation, listed->federation);
-            if (lowered(player.title) != trfTitle(*listed))
-                difference("título", player.title, trfTitle(*listed));
+            const std::string &listTitle = listed->title.empty() ? listed->womenTitle : listed->title;
+            if (titleAsListed(player.title) != listTitle)
+                difference("título", player.title, listTitle);
             const std::optional<int> fileBirth = player.birthYear();
             if (fileBirth != listed->birthYear)
                 difference("ano de nascimento", fileBirth ? std::to_string(*fileBirth) : "",
