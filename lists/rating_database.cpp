@@ -223,15 +223,21 @@ RatingDatabase::RatingDatabase(std::string path) : path_(std::move(path))
 {
     if (!fileExists(path_))
         return;
-    open(false);
-    // A file whose first import failed holds no list: an empty database.
-    Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'lists'", [this](int c) { fail(c); });
-    tables.step();
-    if (tables.integer(0) == 0) {
-        tables.reset();
+    try {
+        open(false);
+        // A file whose first import failed holds no list: an empty database.
+        Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'lists'", [this](int c) { fail(c); });
+        tables.step();
+        if (tables.integer(0) != 0)
+            return;
+    } catch (...) {
+        // No destructor runs for an object whose constructor throws.
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        throw;
     }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 RatingDatabase::~RatingDatabase()

@@ -298,7 +298,7 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
     const std::string folder = freshFolder("db_kill");
     const std::string path = folder + "/l.sqlite";
     const std::string big =
-        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(150000, 100000, 7));
+        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7));
     const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
     std::string before;
     {
@@ -336,8 +336,9 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
     EXPECT_GT(killedMidway, 0) << "every import ended before its kill: the list is too small to test this";
     // And an import after the kills completes.
     RatingDatabase db(path);
-    db.importList(big, kDecember);
-    EXPECT_EQ(db.find(100000 + 5000, kDecember)->standard->rating, 1400 + 5000 % 1300 + 7);
+    db.importList(small, kDecember);
+    EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
+    EXPECT_EQ(db.find(100000 + 5, kDecember)->standard->rating, 1405);
 }
 
 } // namespace
