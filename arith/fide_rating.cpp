@@ -62,8 +62,11 @@ std::int32_t FideCalculation::unlimitedK() const
 {
     if (givenK_)
         return *givenK_;
-    // The list knows what no file says: who has fewer than 30 rated games
-    // (K 40) and who once reached 2400 (K 10 for good).
+    // Rating Regulations 8.3.3: "K = 40 for a player new to the rating list
+    // until they have completed events with at least 30 games", "K = 10 once
+    // a player's published rating has reached 2400 and remains at that level
+    // subsequently, even if the rating drops below 2400": the list's K says
+    // both; the 700 rule still applies to it.
     if (listedK_)
         return *listedK_;
     if (junior_ && f_.playerRating < kJuniorRatingBelow)

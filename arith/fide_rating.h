@@ -36,8 +36,8 @@ enum class FideKReason {
     Rating,  // 20 below 2400, 10 from 2400 up
     Junior,  // 40 up to the year of the 18th birthday while rated below 2300
     Given,   // set by the user for every player
-    Listed,  // published for the player by the list in force
     Limited, // cut so that games x K stays at most 700
+    Listed,  // the K the FIDE rating list in force publishes for the player
 };
 
 struct FideGameFigures {
@@ -65,9 +65,10 @@ FideGameFigures fideGameFigures(std::int32_t playerRating, std::int32_t opponent
 // The rule fed one game at a time.
 class FideCalculation {
 public:
-    // givenK, when set, is the K of every player; listedK, the K the list in
-    // force publishes for this one (givenK wins). Either is still limited by
-    // 700.
+    // givenK, when set, is the K of every player (still limited by 700);
+    // else listedK, the K the rating list in force publishes for the player,
+    // which knows what the tournament file cannot: a new player's 30 games,
+    // a 2400 once reached.
     FideCalculation(std::int32_t playerRating, bool junior, std::optional<std::int32_t> givenK,
                     std::optional<std::int32_t> listedK = std::nullopt);
     FideGameFigures addGame(std::int32_t opponentRating, int halves);

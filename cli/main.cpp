@@ -8,6 +8,7 @@
 #include "cli/batch.h"
 #include "cli/event_report.h"
 #include "cli/failure.h"
+#include "cli/list_commands.h"
 #include "cli/period_report.h"
 #include "io/files.h"
 #include "trf/tournament_report.h"
@@ -33,7 +34,9 @@ constexpr const char *kUsage =
     "     xadrelo-calc [--fide [--k K]] [--explain] --batch < ARQUIVO\n"
     "     xadrelo-calc [--fide [--k K]] [--explain] --trf ARQUIVO.trf\n"
     "     xadrelo-calc --fide [--k K] [--explain] --period ARQUIVO.trf...\n"
-    "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n";
+    "     xadrelo-calc --performance [--explain] [RATING [RATING_ADVERSÁRIO RESULTADO]... | --batch]\n"
+    "     xadrelo-calc --import-list ARQUIVO [--month AAAA-MM]\n"
+    "     xadrelo-calc --player TEXTO [--month AAAA-MM] | --history ID | --check-list ARQUIVO.trf\n";
 
 constexpr const char *kHelp = "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
                               "e da tabela de expectativa da FIDE, com os mesmos dígitos da janela do Xadrelo.\n"
@@ -102,6 +105,27 @@ constexpr const char *kHelp = "Calcula o novo rating de um jogador de xadrez pel
                               "      arredondada; no máximo 2200. Sem Ru com zero pontos, menos de 5 partidas\n"
                               "      ou abaixo de 1400. Escreve Rp, Ru e a observação, separados por TAB.\n"
                               "      Com --trf, as três últimas colunas dão os mesmos valores.\n"
+                              "\n"
+                              "  --import-list ARQUIVO\n"
+                              "      Importa uma lista de rating da FIDE (combinada, com ou sem FOA; padrão,\n"
+                              "      rápido ou blitz, o tipo pelo nome do arquivo; ou XML), em zip ou não, para\n"
+                              "      o banco de dados do Xadrelo em $XDG_DATA_HOME/xadrelo (ou\n"
+                              "      ~/.local/share/xadrelo). O mês vem do cabeçalho ou do nome do arquivo\n"
+                              "      (dec26); sem eles, --month AAAA-MM. Importar um mês de novo o substitui.\n"
+                              "  --player TEXTO\n"
+                              "      Em TSV, os jogadores da última lista importada (ou da de --month): o do\n"
+                              "      ID FIDE, se TEXTO só tem dígitos; senão até 100 cujo nome tem palavras\n"
+                              "      que começam por cada palavra de TEXTO, sem diferença de maiúsculas nem\n"
+                              "      de acentos, do maior rating padrão ao menor.\n"
+                              "  --history ID\n"
+                              "      Os ratings padrão, rápido e blitz do jogador em cada mês importado.\n"
+                              "  --check-list ARQUIVO.trf\n"
+                              "      As diferenças entre o torneio e a lista em vigor no seu início: rating,\n"
+                              "      nome, federação, título, ano de nascimento e IDs que a lista não tem.\n"
+                              "      Saída 0 sem diferenças, 1 com alguma.\n"
+                              "  Com --fide --trf, o K de cada jogador da lista em vigor (a última importada\n"
+                              "  de um mês até o início do torneio, registro 042) é o K padrão da lista,\n"
+                              "  ainda limitado a 700; --k vale sobre ele.\n"
                               "\n"
                               "Opções:\n"
                               "  --k K       com --fide, o K de todos os jogadores (o limite de 700 ainda\n"
@@ -224,7 +248,10 @@ int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
             throw ProgramError(std::string(path) + ": " + e.message());
         }
     } // the file's bytes go before the figures are made
-    const xadrelo::event::EventRatings ratings(*event, {options.givenK});
+    // FIDE's rule takes each player's K from the list in force, if any.
+    const std::unique_ptr<xadrelo::lists::PlayerList> list =
+        options.fide ? xadrelo::cli::listInForce(event->start()) : nullptr;
+    const xadrelo::event::EventRatings ratings(*event, {options.givenK, list.get()});
     if (options.fide)
         xadrelo::cli::fideReport(ratings, options.explain, writeOut);
     else
@@ -255,6 +282,11 @@ struct Options {
     std::optional<std::int32_t> givenK;
     const char *trf = nullptr;
     bool period = false; // the positional arguments are its files
+    const char *importList = nullptr;
+    const char *player = nullptr;
+    const char *history = nullptr;
+    const char *checkList = nullptr;
+    std::optional<xadrelo::lists::Month> month;
     std::vector<std::string_view> positional;
     bool help = false;
     bool version = false;
@@ -306,6 +338,18 @@ Options parseOptions(int argc, char **argv)
                 throw UsageError{"--k pede um número inteiro de 1 a 700: " + xadrelo::cli::quotedForMessage(k)};
         } else if (argument == "--period") {
             o.period = true;
+        } else if (argument == "--import-list" || argument == "--player" || argument == "--history" ||
+                   argument == "--check-list") {
+            value(i, argument, argument == "--player" ? "um nome ou um ID FIDE" : "um argumento");
+            (argument == "--import-list" ? o.importList
+             : argument == "--player"    ? o.player
+             : argument == "--history"   ? o.history
+                                         : o.checkList) = argv[i];
+        } else if (argument == "--month") {
+            const std::string_view month = value(i, argument, "um mês AAAA-MM");
+            o.month = xadrelo::cli::monthOption(month);
+            if (!o.month)
+                throw UsageError{"--month pede um mês AAAA-MM: " + xadrelo::cli::quotedForMessage(month)};
         } else if (argument == "--trf") {
             value(i, argument, "o nome de um arquivo");
             o.trf = argv[i];
@@ -314,6 +358,18 @@ Options parseOptions(int argc, char **argv)
         }
     }
     if (o.help || o.version)
+        return o;
+    const int listCommands =
+        (o.importList != nullptr) + (o.player != nullptr) + (o.history != nullptr) + (o.checkList != nullptr);
+    if (listCommands > 1 || (listCommands == 1 && (o.fide || o.batch || o.performance || o.explain ||
+                                                   o.trf != nullptr || !o.positional.empty())))
+        throw UsageError{"--import-list, --player, --history e --check-list não valem com outras opções"};
+    if (o.month && o.importList == nullptr && o.player == nullptr)
+        throw UsageError{"--month só vale com --import-list ou --player"};
+    if (o.history != nullptr && (std::string_view(o.history).empty() ||
+                                 std::string_view(o.history).find_first_not_of("0123456789") != std::string_view::npos))
+        throw UsageError{"--history pede um ID FIDE: " + xadrelo::cli::quotedForMessage(o.history)};
+    if (listCommands == 1)
         return o;
     if (o.givenK && !o.fide)
         throw UsageError{"--k só vale com --fide"};
@@ -342,6 +398,32 @@ Options parseOptions(int argc, char **argv)
     return o;
 }
 
+int runListCommand(const Options &o)
+{
+    if (o.importList != nullptr)
+        xadrelo::cli::importList(o.importList, o.month, writeOut);
+    else if (o.player != nullptr)
+        xadrelo::cli::playerLines(o.player, o.month, writeOut);
+    else if (o.history != nullptr)
+        xadrelo::cli::historyLines(std::stoll(std::string(o.history).substr(0, 15)), writeOut);
+    if (o.checkList == nullptr) {
+        finishOutput();
+        return 0;
+    }
+    std::optional<xadrelo::trf::Event> event;
+    {
+        const std::string file = xadrelo::io::readWholeFile(o.checkList, xadrelo::trf::kMaxReportBytes);
+        try {
+            event = xadrelo::trf::readTournamentReport(file);
+        } catch (const xadrelo::trf::ReportError &e) {
+            throw ProgramError(std::string(o.checkList) + ": " + e.message());
+        }
+    }
+    const bool none = xadrelo::cli::checkList(o.checkList, *event, writeOut);
+    finishOutput();
+    return none ? 0 : 1;
+}
+
 int run(int argc, char **argv)
 {
     Options o;
@@ -363,6 +445,8 @@ int run(int argc, char **argv)
         finishOutput();
         return 0;
     }
+    if (o.importList != nullptr || o.player != nullptr || o.history != nullptr || o.checkList != nullptr)
+        return runListCommand(o);
     const xadrelo::cli::BatchOptions options{o.explain, o.fide, o.givenK, o.performance};
     if (o.period) {
         xadrelo::cli::periodReportOfFiles({o.positional.begin(), o.positional.end()}, o.givenK, o.explain, writeOut);

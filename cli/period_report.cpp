@@ -4,7 +4,7 @@
 #include "arith/rating.h"
 #include "cli/batch.h"
 #include "cli/failure.h"
-#include "cli/list_in_force.h"
+#include "cli/list_commands.h"
 #include "event/report_table.h"
 #include "event/texts.h"
 #include "io/files.h"

@@ -1,5 +1,8 @@
 #include "event/event_ratings.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace xadrelo::event {
 
 GameOutcome outcomeOf(char resultCode)
@@ -35,6 +38,19 @@ bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear)
     // 18th birthday". A birth year after the event's is a slip of the
     // writer, not a junior: it counts as unknown.
     return eventYear && birthYear && *birthYear <= *eventYear && *eventYear - *birthYear <= 18;
+}
+
+std::optional<std::int32_t> listedStandardK(const lists::PlayerList *list, std::string_view fideNumber)
+{
+    if (list == nullptr || fideNumber.empty() || fideNumber.size() > 12 ||
+        !std::all_of(fideNumber.begin(), fideNumber.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t id = 0;
+    std::from_chars(fideNumber.data(), fideNumber.data() + fideNumber.size(), id);
+    const std::optional<lists::ListedPlayer> listed = list->find(id);
+    if (!listed || !listed->standard)
+        return std::nullopt;
+    return listed->standard->k;
 }
 
 GameOutcome EventRatings::outcome(std::size_t index, std::size_t round) const
@@ -77,10 +93,12 @@ std::vector<CountedGame> EventRatings::countedGames(std::size_t index, Counting 
 }
 
 EventRatings::EventRatings(const trf::Event &event, KOptions options)
-    : event_(&event), options_(options), playerK_(event.players.size()), players_(event.players.size())
+    : event_(&event), options_(options), playerK_(event.players.size()), listedK_(event.players.size()),
+      players_(event.players.size())
 {
     for (std::size_t index = 0; index < event.players.size(); ++index) {
         const trf::Player &p = event.players[index];
+        listedK_[index] = listedStandardK(options.list, p.fideNumber);
         PlayerFigures &f = players_[index];
         f.fideRated = onFideList(p.rating);
         PerformanceCalculation performance(f.fideRated     ? PlayerRating::Rated
@@ -118,7 +136,7 @@ void EventRatings::computeFide(std::size_t index)
         return;
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
-    FideCalculation calculation(p.rating, isJunior(*event_, p), k);
+    FideCalculation calculation(p.rating, isJunior(*event_, p), k, listedK_[index]);
     for (const CountedGame &game : countedGames(index, Counting::Fide))
         calculation.addGame(game.opponentRating, game.halves);
     f.fideK = calculation.k();

@@ -9,6 +9,7 @@
 #include "arith/fide_rating.h"
 #include "arith/performance.h"
 #include "arith/rating.h"
+#include "lists/listed_player.h"
 #include "trf/tournament_report.h"
 
 #include <cstddef>
@@ -57,10 +58,17 @@ struct PlayerFigures {
     PerformanceFigures performance;
 };
 
-// The K FIDE's rule is fed: for everyone, or per player (which wins).
+// The K FIDE's rule is fed: for everyone, or per player (which wins); else
+// the standard K the list in force publishes for a player on it (nullptr:
+// no list, the rule's K for all).
 struct KOptions {
     std::optional<std::int32_t> everyone;
+    const lists::PlayerList *list = nullptr;
 };
+
+// The standard K a list publishes for the player with that FIDE ID text, if
+// the list holds the player with a K.
+std::optional<std::int32_t> listedStandardK(const lists::PlayerList *list, std::string_view fideNumber);
 
 // The one decision of a report's result codes: how the round ended.
 GameOutcome outcomeOf(char resultCode);
@@ -106,6 +114,7 @@ private:
     const trf::Event *event_;
     KOptions options_;
     std::vector<std::optional<std::int32_t>> playerK_;
+    std::vector<std::optional<std::int32_t>> listedK_; // asked of the list once
     std::vector<PlayerFigures> players_;
     std::int64_t countedGames_ = 0;
 };

@@ -17,6 +17,8 @@ struct ListedRating {
     std::int32_t rating = 0;
     std::int32_t games = 0;
     std::optional<std::int32_t> k; // blank in older lists
+
+    friend bool operator==(const ListedRating &, const ListedRating &) = default;
 };
 
 struct ListedPlayer {
@@ -33,6 +35,8 @@ struct ListedPlayer {
     std::optional<ListedRating> standard;
     std::optional<ListedRating> rapid;
     std::optional<ListedRating> blitz;
+
+    friend bool operator==(const ListedPlayer &, const ListedPlayer &) = default;
 };
 
 // A month, as lists are published.

@@ -14,6 +14,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     # the window, Qt's own texts in Portuguese, and the spreadsheets it writes
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n libxlsxwriter-dev
+    # FIDE's rating lists: the database, their zips, their XML
+    libsqlite3-dev libzip-dev libexpat1-dev
     # fonts the window asks for: a sans serif and a Courier-like mono
     fontconfig fonts-dejavu-core fonts-urw-base35
     # the end-to-end tests in a real X server; the PDF report read back;
@@ -21,8 +23,8 @@ packages=(
     xvfb xdotool openbox x11-utils poppler-utils dbus at-spi2-core python3 python3-pyatspi
     # the MIME type checked as a desktop compiles it
     shared-mime-info
-    # benchmarks: peak memory
-    time
+    # benchmarks: peak memory, and the SQLite shell the list import is held to
+    time sqlite3
 )
 
 missing=()

@@ -1,0 +1,233 @@
+#include "cli/list_commands.h"
+
+#include "cli/failure.h"
+#include "lists/list_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace xadrelo::cli {
+
+namespace {
+
+// The database's and the list's failures as the line the user sees.
+template <typename F> auto asProgramError(const std::string &listPath, F body)
+{
+    try {
+        return body();
+    } catch (const lists::DatabaseError &e) {
+        throw ProgramError(e.message());
+    } catch (const lists::ListError &e) {
+        throw ProgramError(listPath + ": " + e.message());
+    } catch (const lists::MonthUnknown &e) {
+        throw ProgramError(listPath + ": " + e.what() + "; diga-o com --month AAAA-MM");
+    }
+}
+
+std::string optionalText(const std::optional<std::int32_t> &value)
+{
+    return value ? std::to_string(*value) : std::string();
+}
+
+void ratingFields(std::string &line, const std::optional<lists::ListedRating> &rating)
+{
+    // An unrated type: its games and K mean nothing either.
+    if (!rating) {
+        line += "\t\t\t";
+        return;
+    }
+    line +=
+        '\t' + std::to_string(rating->rating) + '\t' + std::to_string(rating->games) + '\t' + optionalText(rating->k);
+}
+
+std::string playerLine(const lists::ListedPlayer &p)
+{
+    std::string line = std::to_string(p.fideId);
+    for (const std::string *text : {&p.name, &p.federation, &p.sex, &p.title, &p.womenTitle, &p.otherTitles})
+        line += '\t' + tsvField(*text);
+    ratingFields(line, p.standard);
+    ratingFields(line, p.rapid);
+    ratingFields(line, p.blitz);
+    line += '\t' + optionalText(p.birthYear) + '\t' + tsvField(p.flag) + '\n';
+    return line;
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+lists::Month monthToAsk(const lists::RatingDatabase &db, std::optional<lists::Month> month)
+{
+    const std::vector<lists::Month> months = db.months();
+    if (months.empty())
+        throw ProgramError("nenhuma lista de rating importada; importe uma com --import-list ARQUIVO");
+    if (!month)
+        return months.back();
+    if (std::find(months.begin(), months.end(), *month) == months.end())
+        throw ProgramError("a lista de " + lists::monthText(*month) + " não foi importada");
+    return *month;
+}
+
+// A tournament file's title as the list writes it: the report's codes ("m"
+// for IM, "wg" for WGM) or the titles themselves, in either case.
+std::string titleAsListed(std::string_view title)
+{
+    std::string upper(title);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
+        {"G", "GM"}, {"M", "IM"}, {"F", "FM"}, {"C", "CM"}, {"WG", "WGM"}, {"WM", "WIM"}, {"WF", "WFM"}, {"WC", "WCM"},
+    };
+    for (const auto &[code, listed] : kCodes)
+        if (upper == code)
+            return std::string(listed);
+    return upper;
+}
+
+} // namespace
+
+std::optional<lists::Month> monthOption(std::string_view text)
+{
+    return lists::parseMonth(text);
+}
+
+void importList(const std::string &path, std::optional<lists::Month> month, const ReportWriter &write)
+{
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const lists::ImportSummary summary = asProgramError(path, [&] {
+        lists::RatingDatabase db(lists::RatingDatabase::defaultPath());
+        return db.importList(path, month, [&](std::int64_t players) {
+            if (!terminal)
+                return;
+            std::fprintf(stderr, "\r%lld jogadores lidos…", static_cast<long long>(players));
+            std::fflush(stderr);
+        });
+    });
+    if (terminal)
+        std::fputs("\r\033[K", stderr);
+    std::string kind = "padrão, rápido e blitz";
+    if (summary.contents.only)
+        kind = *summary.contents.only == lists::RatingType::Standard ? "padrão"
+               : *summary.contents.only == lists::RatingType::Rapid  ? "rápido"
+                                                                     : "blitz";
+    write(std::to_string(summary.players) + " jogadores lidos; lista de " + lists::monthText(summary.month) + " (" +
+          kind + ")\n");
+}
+
+void playerLines(std::string_view text, std::optional<lists::Month> month, const ReportWriter &write)
+{
+    asProgramError("", [&] {
+        const lists::RatingDatabase db(lists::RatingDatabase::defaultPath());
+        const lists::Month asked = monthToAsk(db, month);
+        write("ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating padrão\tpartidas"
+              "\tK\trating rápido\tpartidas\tK\trating blitz\tpartidas\tK\tano de nascimento\tmarca\n");
+        if (allDigits(text)) {
+            if (text.size() <= 12)
+                if (const std::optional<lists::ListedPlayer> p = db.find(std::stoll(std::string(text)), asked))
+                    write(playerLine(*p));
+            return;
+        }
+        for (const lists::ListedPlayer &p : db.search(text, asked))
+            write(playerLine(p));
+    });
+}
+
+void historyLines(std::int64_t fideId, const ReportWriter &write)
+{
+    asProgramError("", [&] {
+        const lists::RatingDatabase db(lists::RatingDatabase::defaultPath());
+        if (db.months().empty())
+            throw ProgramError("nenhuma lista de rating importada; importe uma com --import-list ARQUIVO");
+        write("mês\tpadrão\trápido\tblitz\n");
+        for (const lists::HistoryEntry &e : db.history(fideId))
+            write(lists::monthText(e.month) + '\t' + optionalText(e.standard) + '\t' + optionalText(e.rapid) + '\t' +
+                  optionalText(e.blitz) + '\n');
+    });
+}
+
+namespace {
+
+// A month's list with the database it reads, owned together.
+class ListOfDatabase : public lists::PlayerList {
+public:
+    ListOfDatabase(std::unique_ptr<lists::RatingDatabase> database, lists::Month month)
+        : database_(std::move(database)), list_(*database_, month)
+    {
+    }
+    lists::Month month() const override { return list_.month(); }
+    std::optional<lists::ListedPlayer> find(std::int64_t fideId) const override { return list_.find(fideId); }
+
+private:
+    std::unique_ptr<lists::RatingDatabase> database_;
+    lists::DatabaseList list_;
+};
+
+} // namespace
+
+std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &day)
+{
+    if (!day)
+        return nullptr;
+    return asProgramError("", [&]() -> std::unique_ptr<lists::PlayerList> {
+        auto database = std::make_unique<lists::RatingDatabase>(lists::RatingDatabase::defaultPath());
+        const std::optional<lists::Month> month = database->monthInForce(lists::Month{day->year, day->month});
+        if (!month)
+            return nullptr;
+        return std::make_unique<ListOfDatabase>(std::move(database), *month);
+    });
+}
+
+bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)
+{
+    const std::unique_ptr<lists::PlayerList> list = listInForce(event.start());
+    if (!event.start())
+        throw ProgramError(trfPath + ": o arquivo não diz a data de início do torneio (registro 042), que escolhe "
+                                     "a lista em vigor");
+    if (!list)
+        throw ProgramError("nenhuma lista de rating importada de um mês até o início do torneio (" + event.startDate +
+                           ")");
+    return asProgramError("", [&] {
+        write("nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
+        bool none = true;
+        for (const trf::Player &player : event.players) {
+            if (player.fideNumber.empty())
+                continue;
+            const auto difference = [&](std::string_view field, const std::string &inFile, const std::string &inList) {
+                none = false;
+                write(std::to_string(player.startingRank) + '\t' + tsvField(player.name) + '\t' + std::string(field) +
+                      '\t' + tsvField(inFile) + '\t' + tsvField(inList) + '\n');
+            };
+            std::optional<lists::ListedPlayer> listed;
+            if (allDigits(player.fideNumber) && player.fideNumber.size() <= 12)
+                listed = list->find(std::stoll(player.fideNumber));
+            if (!listed) {
+                difference("ID FIDE", player.fideNumber, "");
+                continue;
+            }
+            const std::optional<std::int32_t> fileRating =
+                player.rating != 0 ? std::optional<std::int32_t>(player.rating) : std::nullopt;
+            const std::optional<std::int32_t> listRating =
+                listed->standard ? std::optional<std::int32_t>(listed->standard->rating) : std::nullopt;
+            if (fileRating != listRating)
+                difference("rating", optionalText(fileRating), optionalText(listRating));
+            if (player.name != listed->name)
+                difference("nome", player.name, listed->name);
+            if (player.federation != listed->federation)
+                difference("federação", player.federation, listed->federation);
+            const std::string &listTitle = listed->title.empty() ? listed->womenTitle : listed->title;
+            if (titleAsListed(player.title) != listTitle)
+                difference("título", player.title, listTitle);
+            const std::optional<int> fileBirth = player.birthYear();
+            if (fileBirth != listed->birthYear)
+                difference("ano de nascimento", fileBirth ? std::to_string(*fileBirth) : "",
+                           listed->birthYear ? std::to_string(*listed->birthYear) : "");
+        }
+        return none;
+    });
+}
+
+} // namespace xadrelo::cli

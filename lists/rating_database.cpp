@@ -1,0 +1,687 @@
+#include "lists/rating_database.h"
+
+#include "lists/name_words.h"
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace xadrelo::lists {
+
+namespace {
+
+// The schema's version: a file written by a later one is refused, not misread.
+constexpr int kSchemaVersion = 1;
+
+// A month as stored: 202612 for December 2026, so that months order as
+// numbers.
+std::int64_t key(Month month)
+{
+    return month.year * 100 + month.month;
+}
+
+Month monthOfKey(std::int64_t key)
+{
+    return Month{static_cast<int>(key / 100), static_cast<int>(key % 100)};
+}
+
+// Players are kept as runs: one row per player and unchanged record, valid
+// for every imported month from first to last.
+constexpr const char *kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS lists(
+    month INTEGER PRIMARY KEY,
+    standard INTEGER NOT NULL, rapid INTEGER NOT NULL, blitz INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS players(
+    rid INTEGER PRIMARY KEY,
+    id INTEGER NOT NULL, first INTEGER NOT NULL, last INTEGER NOT NULL,
+    name TEXT NOT NULL, federation TEXT NOT NULL, sex TEXT NOT NULL, title TEXT NOT NULL,
+    women_title TEXT NOT NULL, other_titles TEXT NOT NULL, foa_title TEXT NOT NULL,
+    birth INTEGER, flag TEXT NOT NULL,
+    s_rating INTEGER, s_games INTEGER, s_k INTEGER,
+    r_rating INTEGER, r_games INTEGER, r_k INTEGER,
+    b_rating INTEGER, b_games INTEGER, b_k INTEGER);
+CREATE UNIQUE INDEX IF NOT EXISTS players_by_id ON players(id, first);
+CREATE TABLE IF NOT EXISTS name_words(
+    word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
+    PRIMARY KEY(word, rid)) WITHOUT ROWID;
+)sql";
+
+// The record's columns, in this order wherever a statement reads or writes
+// a whole record.
+constexpr const char *kRecordColumns =
+    "name, federation, sex, title, women_title, other_titles, foa_title, birth, flag, "
+    "s_rating, s_games, s_k, r_rating, r_games, r_k, b_rating, b_games, b_k";
+constexpr int kRecordColumnCount = 18;
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const std::string &sql, const std::function<void(int)> &fail) : fail_(fail)
+    {
+        const int code = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
+        if (code != SQLITE_OK)
+            fail_(code);
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, std::int64_t value)
+    {
+        check(sqlite3_bind_int64(statement_, index, value));
+        return *this;
+    }
+    Statement &bind(int index, std::string_view text)
+    {
+        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement &bind(int index, std::optional<std::int32_t> value)
+    {
+        check(value ? sqlite3_bind_int64(statement_, index, *value) : sqlite3_bind_null(statement_, index));
+        return *this;
+    }
+    // True while a row is there to read.
+    bool step()
+    {
+        const int code = sqlite3_step(statement_);
+        if (code == SQLITE_ROW)
+            return true;
+        if (code != SQLITE_DONE) {
+            sqlite3_reset(statement_);
+            fail_(code);
+        }
+        return false;
+    }
+    // Runs a statement that returns no row, ready to be run again.
+    void run()
+    {
+        step();
+        sqlite3_reset(statement_);
+    }
+    void reset() { sqlite3_reset(statement_); }
+    // Runs a statement that returns no row and gives its extended result
+    // code instead of raising it.
+    int tryRun()
+    {
+        const int code = sqlite3_step(statement_);
+        const int extended = code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(sqlite3_db_handle(statement_));
+        sqlite3_reset(statement_);
+        return extended;
+    }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::optional<std::int32_t> optional(int column) const
+    {
+        if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+            return std::nullopt;
+        return static_cast<std::int32_t>(sqlite3_column_int64(statement_, column));
+    }
+    std::string text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        return bytes == nullptr
+                   ? std::string()
+                   : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    }
+
+    // The record from column onwards, in kRecordColumns' order.
+    ListedPlayer record(int column, std::int64_t id) const
+    {
+        ListedPlayer p;
+        p.fideId = id;
+        p.name = text(column);
+        p.federation = text(column + 1);
+        p.sex = text(column + 2);
+        p.title = text(column + 3);
+        p.womenTitle = text(column + 4);
+        p.otherTitles = text(column + 5);
+        p.foaTitle = text(column + 6);
+        p.birthYear = optional(column + 7);
+        p.flag = text(column + 8);
+        std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
+        for (int t = 0; t < 3; ++t) {
+            const int at = column + 9 + 3 * t;
+            if (const std::optional<std::int32_t> rating = optional(at))
+                *ratings[t] = ListedRating{*rating, optional(at + 1).value_or(0), optional(at + 2)};
+        }
+        return p;
+    }
+    void bindRecord(int index, const ListedPlayer &p)
+    {
+        bind(index, p.name);
+        bind(index + 1, p.federation);
+        bind(index + 2, p.sex);
+        bind(index + 3, p.title);
+        bind(index + 4, p.womenTitle);
+        bind(index + 5, p.otherTitles);
+        bind(index + 6, p.foaTitle);
+        bind(index + 7, p.birthYear ? std::optional<std::int32_t>(*p.birthYear) : std::nullopt);
+        bind(index + 8, p.flag);
+        const std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
+        for (int t = 0; t < 3; ++t) {
+            const int at = index + 9 + 3 * t;
+            const std::optional<ListedRating> &r = *ratings[t];
+            bind(at, r ? std::optional<std::int32_t>(r->rating) : std::nullopt);
+            bind(at + 1, r ? std::optional<std::int32_t>(r->games) : std::nullopt);
+            bind(at + 2, r ? r->k : std::nullopt);
+        }
+    }
+
+private:
+    void check(int code)
+    {
+        if (code != SQLITE_OK)
+            fail_(code);
+    }
+
+    sqlite3_stmt *statement_ = nullptr;
+    std::function<void(int)> fail_;
+};
+
+std::int32_t sortRating(const ListedPlayer &p)
+{
+    return p.standard ? p.standard->rating : 0;
+}
+
+void makeDirectories(const std::string &path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string directory = path.substr(0, slash);
+        if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
+            throw DatabaseError(directory + ": não foi possível criar a pasta do banco de dados das listas");
+    }
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+} // namespace
+
+std::string RatingDatabase::defaultPath()
+{
+    const char *data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data != nullptr && *data == '/') {
+        base = data;
+    } else {
+        const char *home = std::getenv("HOME");
+        base = std::string(home != nullptr ? home : "") + "/.local/share";
+    }
+    return base + "/xadrelo/listas-fide.sqlite";
+}
+
+RatingDatabase::RatingDatabase(std::string path) : path_(std::move(path))
+{
+    if (!fileExists(path_))
+        return;
+    try {
+        open(false);
+        // A file whose first import failed holds no list: an empty database.
+        Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'lists'", [this](int c) { fail(c); });
+        tables.step();
+        if (tables.integer(0) != 0)
+            return;
+    } catch (...) {
+        // No destructor runs for an object whose constructor throws.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+RatingDatabase::~RatingDatabase()
+{
+    sqlite3_close_v2(db_);
+}
+
+void RatingDatabase::fail(int code) const
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw DatabaseError(path_ + ": o banco de dados das listas está danificado; apague o arquivo e importe as "
+                                    "listas de novo");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DatabaseError(path_ + ": outra importação de lista está em andamento; tente de novo quando ela "
+                                    "terminar");
+    if (primary == SQLITE_FULL)
+        throw DatabaseError(path_ + ": o disco está cheio; a lista não foi importada e as listas já importadas "
+                                    "continuam como estavam");
+    const char *detail = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    throw DatabaseError(path_ + ": erro no banco de dados das listas: " + detail);
+}
+
+void RatingDatabase::check(int code) const
+{
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+void RatingDatabase::open(bool create) const
+{
+    if (db_ != nullptr)
+        return;
+    if (create)
+        makeDirectories(path_);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        if ((code & 0xFF) == SQLITE_CANTOPEN)
+            throw DatabaseError(path_ + ": não foi possível abrir o banco de dados das listas");
+        fail(code);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // A second importer waits for the first this long, then says so.
+    sqlite3_busy_timeout(db_, 3000);
+    // Readers go on beside an import, and a kill at any moment leaves the
+    // last committed lists: WAL. NORMAL syncs at checkpoints, which keeps
+    // every commit across a kill of the program.
+    check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000;", nullptr,
+                       nullptr, nullptr));
+    Statement version(db_, "PRAGMA user_version", [this](int c) { fail(c); });
+    version.step();
+    if (version.integer(0) > kSchemaVersion)
+        throw DatabaseError(path_ + ": o banco de dados das listas é de uma versão mais nova do Xadrelo");
+}
+
+// One import: a transaction, and the statements it repeats for every player.
+class Import {
+public:
+    Import(const RatingDatabase &database, Month month, ListContents contents)
+        : database_(database), db_(database.db_), month_(key(month)), contents_(contents)
+    {
+        const auto fail = [this](int code) { database_.fail(code); };
+        const auto statement = [&](const std::string &sql) { return std::make_unique<Statement>(db_, sql, fail); };
+        Statement months(db_, "SELECT max(month) FROM lists WHERE month < ?1", fail);
+        months.bind(1, month_);
+        months.step();
+        prev_ = months.optional(0) ? std::optional<std::int64_t>(*months.optional(0)) : std::nullopt;
+        Statement later(db_, "SELECT min(month) FROM lists WHERE month > ?1", fail);
+        later.bind(1, month_);
+        later.step();
+        next_ = later.optional(0) ? std::optional<std::int64_t>(*later.optional(0)) : std::nullopt;
+        Statement existing(db_, "SELECT standard, rapid, blitz FROM lists WHERE month = ?1", fail);
+        existing.bind(1, month_);
+        if (existing.step()) {
+            existed_ = true;
+            for (int t = 0; t < 3; ++t)
+                types_[t] = existing.integer(t) != 0;
+        }
+        for (int t = 0; t < 3; ++t)
+            if (!contents_.only || static_cast<int>(*contents_.only) == t)
+                types_[t] = true;
+
+        std::string columns = std::string("id, first, last, ") + kRecordColumns;
+        std::string marks = "?1, ?2, ?3";
+        for (int i = 0; i < kRecordColumnCount; ++i)
+            marks += ", ?" + std::to_string(4 + i);
+        insertRun_ = statement("INSERT INTO players(" + columns + ") VALUES(" + marks + ")");
+        runsOf_ = statement("SELECT rid, first, last, " + std::string(kRecordColumns) + " FROM players WHERE id = ?1");
+        runById_ = statement("SELECT id, first, last, " + std::string(kRecordColumns) + " FROM players WHERE rid = ?1");
+        insertWord_ = statement("INSERT OR IGNORE INTO name_words(word, rid, id, rating) VALUES(?1, ?2, ?3, ?4)");
+        deleteWord_ = statement("DELETE FROM name_words WHERE word = ?1 AND rid = ?2");
+        deleteRun_ = statement("DELETE FROM players WHERE rid = ?1");
+        setRange_ = statement("UPDATE players SET first = ?2, last = ?3 WHERE rid = ?1");
+    }
+
+    void isolateMonth()
+    {
+        // Runs across the month: when it is new, they did not cover it and
+        // are cut around it; when it is there, a combined list takes it out
+        // of them and a single-type one makes it a run of its own, whose
+        // other types it keeps.
+        if (!existed_ && !(prev_ && next_))
+            return;
+        const bool keepMiddle = existed_ && contents_.only;
+        exec("DROP TABLE IF EXISTS temp.crossing; CREATE TEMP TABLE crossing(rid INTEGER PRIMARY KEY);");
+        Statement select(db_, "INSERT INTO temp.crossing SELECT rid FROM players WHERE first <= ?1 AND last >= ?1",
+                         [this](int c) { database_.fail(c); });
+        select.bind(1, month_).run();
+        Statement crossing(db_, "SELECT rid FROM temp.crossing", [this](int c) { database_.fail(c); });
+        while (crossing.step()) {
+            const std::int64_t rid = crossing.integer(0);
+            runById_->bind(1, rid);
+            runById_->step();
+            const std::int64_t first = runById_->integer(1);
+            const std::int64_t last = runById_->integer(2);
+            const ListedPlayer p = runById_->record(3, runById_->integer(0));
+            runById_->reset();
+            std::vector<std::pair<std::int64_t, std::int64_t>> pieces;
+            if (first < month_)
+                pieces.emplace_back(first, *prev_);
+            if (keepMiddle)
+                pieces.emplace_back(month_, month_);
+            if (last > month_)
+                pieces.emplace_back(*next_, last);
+            if (pieces.empty()) {
+                deleteRun(rid, p);
+                continue;
+            }
+            setRange_->bind(1, rid).bind(2, pieces[0].first).bind(3, pieces[0].second).run();
+            for (std::size_t i = 1; i < pieces.size(); ++i)
+                insertRun(p, pieces[i].first, pieces[i].second);
+        }
+        exec("DROP TABLE temp.crossing");
+        if (keepMiddle) {
+            static constexpr const char *kClear[] = {
+                "UPDATE players SET s_rating = NULL, s_games = NULL, s_k = NULL WHERE first = ?1 AND last = ?1",
+                "UPDATE players SET r_rating = NULL, r_games = NULL, r_k = NULL WHERE first = ?1 AND last = ?1",
+                "UPDATE players SET b_rating = NULL, b_games = NULL, b_k = NULL WHERE first = ?1 AND last = ?1",
+            };
+            Statement clear(db_, kClear[static_cast<int>(*contents_.only)], [this](int c) { database_.fail(c); });
+            clear.bind(1, month_).run();
+            if (*contents_.only == RatingType::Standard) {
+                Statement words(db_,
+                                "UPDATE name_words SET rating = 0 WHERE rid IN "
+                                "(SELECT rid FROM players WHERE first = ?1 AND last = ?1)",
+                                [this](int c) { database_.fail(c); });
+                words.bind(1, month_).run();
+            }
+        }
+        // Rows that came before the players of this list: one of them may be
+        // merged once with what the list says.
+        Statement highest(db_, "SELECT max(rid) FROM players", [this](int c) { database_.fail(c); });
+        highest.step();
+        mergeableBelow_ = highest.integer(0) + 1;
+    }
+
+    void add(const ListedPlayer &listed, std::int64_t line)
+    {
+        ++players_;
+        // A new month before or after nothing: no run to extend.
+        if (!prev_ && !next_ && !existed_) {
+            insertRun(listed, month_, month_, line);
+            return;
+        }
+        ListedPlayer p = listed;
+        struct Run {
+            std::int64_t rid, first, last;
+            ListedPlayer record;
+        };
+        std::optional<Run> before, after, same;
+        runsOf_->bind(1, p.fideId);
+        while (runsOf_->step()) {
+            Run run{runsOf_->integer(0), runsOf_->integer(1), runsOf_->integer(2), runsOf_->record(3, p.fideId)};
+            if (prev_ && run.last == *prev_)
+                before = run;
+            else if (next_ && run.first == *next_)
+                after = run;
+            else if (run.first <= month_ && run.last >= month_)
+                same = run;
+        }
+        runsOf_->reset();
+        if (same) {
+            if (!contents_.only || same->rid >= mergeableBelow_ || same->first != month_ || same->last != month_)
+                repeated(p.fideId, line);
+            const std::size_t type = static_cast<std::size_t>(*contents_.only);
+            std::optional<ListedRating> *mine[] = {&p.standard, &p.rapid, &p.blitz};
+            std::optional<ListedRating> *theirs[] = {&same->record.standard, &same->record.rapid, &same->record.blitz};
+            for (std::size_t t = 0; t < 3; ++t)
+                if (t != type)
+                    *mine[t] = *theirs[t];
+            deleteRun(same->rid, same->record);
+        }
+        if (before && before->record == p) {
+            if (after && after->record == p) {
+                deleteRun(after->rid, after->record);
+                setRange_->bind(1, before->rid).bind(2, before->first).bind(3, after->last).run();
+            } else {
+                setRange_->bind(1, before->rid).bind(2, before->first).bind(3, month_).run();
+            }
+        } else if (after && after->record == p) {
+            setRange_->bind(1, after->rid).bind(2, month_).bind(3, after->last).run();
+        } else {
+            insertRun(p, month_, month_, line);
+        }
+    }
+
+    std::int64_t players() const { return players_; }
+
+    void finish()
+    {
+        Statement list(db_, "INSERT OR REPLACE INTO lists(month, standard, rapid, blitz) VALUES(?1, ?2, ?3, ?4)",
+                       [this](int c) { database_.fail(c); });
+        list.bind(1, month_);
+        for (int t = 0; t < 3; ++t)
+            list.bind(2 + t, static_cast<std::int64_t>(types_[t]));
+        list.run();
+    }
+
+private:
+    void exec(const char *sql)
+    {
+        const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            database_.fail(code);
+    }
+
+    [[noreturn]] static void repeated(std::int64_t id, std::int64_t line)
+    {
+        throw ListError(line, "ID da FIDE repetido na lista: " + std::to_string(id));
+    }
+
+    void insertRun(const ListedPlayer &p, std::int64_t first, std::int64_t last, std::int64_t line = 0)
+    {
+        insertRun_->bind(1, p.fideId).bind(2, first).bind(3, last);
+        insertRun_->bindRecord(4, p);
+        if (const int code = insertRun_->tryRun(); code != SQLITE_OK) {
+            if (code == SQLITE_CONSTRAINT_UNIQUE && line > 0)
+                repeated(p.fideId, line);
+            database_.fail(code);
+        }
+        const std::int64_t rid = sqlite3_last_insert_rowid(db_);
+        const std::int64_t rating = sortRating(p);
+        for (const std::string &word : nameWords(p.name))
+            insertWord_->bind(1, word).bind(2, rid).bind(3, p.fideId).bind(4, rating).run();
+    }
+
+    void deleteRun(std::int64_t rid, const ListedPlayer &p)
+    {
+        for (const std::string &word : nameWords(p.name))
+            deleteWord_->bind(1, word).bind(2, rid).run();
+        deleteRun_->bind(1, rid).run();
+    }
+
+    const RatingDatabase &database_;
+    sqlite3 *db_;
+    std::int64_t month_;
+    ListContents contents_;
+    std::optional<std::int64_t> prev_, next_;
+    bool existed_ = false;
+    bool types_[3] = {false, false, false};
+    std::int64_t mergeableBelow_ = 0;
+    std::int64_t players_ = 0;
+    std::unique_ptr<Statement> insertRun_, runsOf_, runById_, insertWord_, deleteWord_, deleteRun_, setRange_;
+};
+
+namespace {
+
+// A transaction that is rolled back unless committed: a failure, whatever it
+// is, leaves the database as it was.
+class Transaction {
+public:
+    Transaction(sqlite3 *db, const std::function<void(int)> &fail) : db_(db), fail_(fail)
+    {
+        // IMMEDIATE: a second importer waits here (the busy timeout), not in
+        // the middle of its list.
+        const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            fail_(code);
+    }
+    ~Transaction()
+    {
+        if (!committed_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit()
+    {
+        const int code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            fail_(code);
+        committed_ = true;
+    }
+
+private:
+    sqlite3 *db_;
+    std::function<void(int)> fail_;
+    bool committed_ = false;
+};
+
+constexpr std::int64_t kProgressEvery = 65536;
+
+} // namespace
+
+ImportSummary RatingDatabase::importList(const std::string &listPath, std::optional<Month> month,
+                                         const std::function<void(std::int64_t players)> &progress)
+{
+    open(true);
+    const auto fail = [this](int code) { this->fail(code); };
+    Transaction transaction(db_, fail);
+    check(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
+    check(sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr, nullptr,
+                       nullptr));
+    std::unique_ptr<Import> import;
+    ImportSummary summary;
+    readList(
+        listPath,
+        [&](const ListHeader &header) {
+            if (month && header.month && *month != *header.month)
+                throw ListError(0,
+                                "o arquivo é a lista de " + monthText(*header.month) + ", não de " + monthText(*month));
+            if (!month && !header.month)
+                throw MonthUnknown();
+            summary.month = header.month ? *header.month : *month;
+            summary.contents = header.contents;
+            import = std::make_unique<Import>(*this, summary.month, summary.contents);
+            import->isolateMonth();
+        },
+        [&](const ListedPlayer &player, std::int64_t line) {
+            import->add(player, line);
+            if (progress && import->players() % kProgressEvery == 0)
+                progress(import->players());
+        });
+    if (!import || import->players() == 0)
+        throw ListError(0, "a lista não tem nenhum jogador");
+    import->finish();
+    summary.players = import->players();
+    import.reset();
+    transaction.commit();
+    return summary;
+}
+
+std::vector<Month> RatingDatabase::months() const
+{
+    std::vector<Month> months;
+    if (db_ == nullptr)
+        return months;
+    Statement select(db_, "SELECT month FROM lists ORDER BY month", [this](int c) { fail(c); });
+    while (select.step())
+        months.push_back(monthOfKey(select.integer(0)));
+    return months;
+}
+
+std::optional<Month> RatingDatabase::monthInForce(Month notAfter) const
+{
+    if (db_ == nullptr)
+        return std::nullopt;
+    Statement select(db_, "SELECT max(month) FROM lists WHERE month <= ?1", [this](int c) { fail(c); });
+    select.bind(1, key(notAfter));
+    select.step();
+    const std::optional<std::int32_t> found = select.optional(0);
+    return found ? std::optional<Month>(monthOfKey(*found)) : std::nullopt;
+}
+
+std::optional<ListedPlayer> RatingDatabase::find(std::int64_t fideId, Month month) const
+{
+    if (db_ == nullptr)
+        return std::nullopt;
+    Statement select(
+        db_, std::string("SELECT ") + kRecordColumns + " FROM players WHERE id = ?1 AND first <= ?2 AND last >= ?2",
+        [this](int c) { fail(c); });
+    select.bind(1, fideId).bind(2, key(month));
+    if (!select.step())
+        return std::nullopt;
+    return select.record(0, fideId);
+}
+
+std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month month, std::size_t limit) const
+{
+    std::vector<ListedPlayer> found;
+    const std::vector<std::string> query = nameWords(text);
+    if (db_ == nullptr || query.empty() || limit == 0)
+        return found;
+    // The longest word is the likeliest to be rare: its range of the words'
+    // index gives the candidates, and the other words are checked on them.
+    const std::string &longest = *std::max_element(
+        query.begin(), query.end(), [](const std::string &a, const std::string &b) { return a.size() < b.size(); });
+    struct Candidate {
+        std::int32_t rating;
+        std::int64_t id;
+        std::int64_t rid;
+    };
+    std::vector<Candidate> candidates;
+    {
+        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2",
+                         [this](int c) { fail(c); });
+        // No UTF-8 text holds the byte 0xFF: every word the prefix begins
+        // sorts below the prefix followed by it.
+        select.bind(1, longest).bind(2, longest + '\xFF');
+        while (select.step())
+            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.rating != b.rating)
+            return a.rating > b.rating;
+        return a.id != b.id ? a.id < b.id : a.rid < b.rid;
+    });
+    Statement run(db_, std::string("SELECT first, last, ") + kRecordColumns + " FROM players WHERE rid = ?1",
+                  [this](int c) { fail(c); });
+    const std::int64_t wanted = key(month);
+    std::int64_t lastRid = -1;
+    for (const Candidate &candidate : candidates) {
+        if (candidate.rid == lastRid) // two words of one name begin with the query word
+            continue;
+        lastRid = candidate.rid;
+        run.bind(1, candidate.rid);
+        if (run.step() && run.integer(0) <= wanted && run.integer(1) >= wanted) {
+            ListedPlayer p = run.record(2, candidate.id);
+            if (wordsMatch(query, nameWords(p.name)))
+                found.push_back(std::move(p));
+        }
+        run.reset();
+        if (found.size() == limit)
+            break;
+    }
+    return found;
+}
+
+std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
+{
+    std::vector<HistoryEntry> history;
+    if (db_ == nullptr)
+        return history;
+    Statement select(db_,
+                     "SELECT l.month, p.s_rating, p.r_rating, p.b_rating FROM lists l LEFT JOIN players p "
+                     "ON p.id = ?1 AND p.first <= l.month AND p.last >= l.month ORDER BY l.month",
+                     [this](int c) { fail(c); });
+    select.bind(1, fideId);
+    while (select.step())
+        history.push_back({monthOfKey(select.integer(0)), select.optional(1), select.optional(2), select.optional(3)});
+    return history;
+}
+
+} // namespace xadrelo::lists

@@ -1,0 +1,114 @@
+#pragma once
+
+// The program's own database of FIDE rating lists: one SQLite file holding
+// every imported month side by side. A player's record is kept once for the
+// run of months it did not change in, so a year of lists takes little more
+// than one. Nothing above this class writes SQL.
+
+#include "lists/list_reader.h"
+#include "lists/listed_player.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace xadrelo::lists {
+
+// A database that cannot be used: the whole line the user sees, led by the
+// database's path.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const std::string &message) : std::runtime_error(message), message_(message) {}
+    const std::string &message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+// A list whose month neither its header nor its file's name says, imported
+// without one.
+class MonthUnknown : public std::runtime_error {
+public:
+    MonthUnknown() : std::runtime_error("o arquivo não diz de que mês é a lista") {}
+};
+
+struct ImportSummary {
+    std::int64_t players = 0; // records read from the file
+    Month month;
+    ListContents contents;
+};
+
+struct HistoryEntry {
+    Month month;
+    std::optional<std::int32_t> standard;
+    std::optional<std::int32_t> rapid;
+    std::optional<std::int32_t> blitz;
+};
+
+class RatingDatabase {
+public:
+    // $XDG_DATA_HOME/xadrelo/listas-fide.sqlite, or under
+    // ~/.local/share when XDG_DATA_HOME is unset or empty.
+    static std::string defaultPath();
+
+    // Opens the database at path. A database that does not exist yet is an
+    // empty one: it is created by the first import only.
+    explicit RatingDatabase(std::string path);
+    ~RatingDatabase();
+    RatingDatabase(const RatingDatabase &) = delete;
+    RatingDatabase &operator=(const RatingDatabase &) = delete;
+
+    const std::string &path() const { return path_; }
+
+    // Imports the list at listPath as the list of its month (from its header
+    // or its name; month, when given, must agree, and is needed when neither
+    // says). The month's earlier import of the same ratings is replaced
+    // whole; a single-type list replaces that type only, so the standard,
+    // rapid and blitz lists of a month add up to its combined list. One
+    // transaction: on any failure, kill or full disk the database answers as
+    // before. progress is told the players read so far, now and then.
+    ImportSummary importList(const std::string &listPath, std::optional<Month> month,
+                             const std::function<void(std::int64_t players)> &progress = {});
+
+    // The imported months, oldest first.
+    std::vector<Month> months() const;
+    // The latest imported month not after notAfter.
+    std::optional<Month> monthInForce(Month notAfter) const;
+
+    std::optional<ListedPlayer> find(std::int64_t fideId, Month month) const;
+    // The players of the month whose names every word of text begins a word
+    // of (see name_words.h): at most limit, the highest standard rating
+    // first (unrated last), then by FIDE ID.
+    std::vector<ListedPlayer> search(std::string_view text, Month month, std::size_t limit = 100) const;
+    // Every imported month, oldest first, with the player's ratings in it.
+    std::vector<HistoryEntry> history(std::int64_t fideId) const;
+
+private:
+    friend class Import;
+    void open(bool create) const;
+    [[noreturn]] void fail(int code) const;
+    void check(int code) const;
+
+    std::string path_;
+    mutable sqlite3 *db_ = nullptr;
+};
+
+// One month of the database as the list in force.
+class DatabaseList : public PlayerList {
+public:
+    DatabaseList(const RatingDatabase &database, Month month) : database_(&database), month_(month) {}
+    Month month() const override { return month_; }
+    std::optional<ListedPlayer> find(std::int64_t fideId) const override { return database_->find(fideId, month_); }
+
+private:
+    const RatingDatabase *database_;
+    Month month_;
+};
+
+} // namespace xadrelo::lists

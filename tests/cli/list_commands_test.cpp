@@ -1,0 +1,252 @@
+// xadrelo-calc's rating-list commands, run as a user runs them, with the
+// database in a temporary XDG_DATA_HOME.
+
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using xadrelo::testing::runProcess;
+
+const std::string kLists = LIST_FIXTURES;
+
+// Each test with a database of its own, where the program looks for it.
+class ListCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data_ = std::filesystem::path(::testing::TempDir()) /
+                ("xdg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(data_);
+        setenv("XDG_DATA_HOME", data_.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+    static xadrelo::testing::ProcessResult calc(const std::vector<std::string> &arguments)
+    {
+        return runProcess(XADRELO_CALC, arguments);
+    }
+    std::string databasePath() const { return (data_ / "xadrelo" / "listas-fide.sqlite").string(); }
+
+    std::filesystem::path data_;
+};
+
+std::string writeTemp(const std::string &name, const std::string &content)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string trfLine(int rank, const char *title, const char *name, int rating, const char *fed, const char *id,
+                    const char *birth, const char *points, const char *rounds)
+{
+    char line[300];
+    std::snprintf(line, sizeof line, "001 %4d m%3s %-33s %4d %3s %11s %10s %4s %4d%s\r\n", rank, title, name, rating,
+                  fed, id, birth, points, rank, rounds);
+    return line;
+}
+
+// Four players, two rounds, from 2026/12/10: two on the fixtures' list (K 40
+// and K 10 there, 20 by the rule alone), one with an ID the list does not
+// know, one with the list's name misspelt and a different rating.
+std::string eventFile(const std::string &start)
+{
+    return "012 Aberto de Teste\r\n042 " + start + "\r\n052 2026/12/12\r\n" +
+           trfLine(1, "", "A E M, Doshtagir", 1840, "BAN", "10207538", "1974", "1.0", "     2 w 1     3 w 0") +
+           trfLine(2, " IM", "Aaberg, Antón", 2390, "SWE", "1701991", "1972/01/01", "1.0", "     1 b 0     4 w 1") +
+           trfLine(3, "", "Silva, Ana", 2000, "BRA", "99999", "1990", "1.5", "     4 b =     1 b 1") +
+           trfLine(4, "", "Souza, Rui", 1900, "BRA", "", "1991", "0.5", "     3 w =     2 b 0");
+}
+
+// The K column of --fide --trf, player by player.
+std::vector<std::string> kColumn(const std::string &report)
+{
+    std::vector<std::string> ks;
+    std::istringstream lines(report);
+    std::string line;
+    std::getline(lines, line); // the header
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 4; ++i)
+            std::getline(fields, field, '\t');
+        ks.push_back(field);
+    }
+    return ks;
+}
+
+TEST_F(ListCommands, ImportThenAskByIdNameAndHistory)
+{
+    const auto first = calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-11"});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "5 jogadores lidos; lista de 2026-11 (padrão, rápido e blitz)\n");
+    EXPECT_EQ(first.err, ""); // no count: standard error is not a terminal
+    EXPECT_EQ(calc({"--import-list", kLists + "standard_dec26frl.txt"}).out,
+              "5 jogadores lidos; lista de 2026-12 (padrão)\n");
+
+    const std::string header = "ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating "
+                               "padrão\tpartidas\tK\trating rápido\tpartidas\tK\trating blitz\tpartidas\tK\tano de "
+                               "nascimento\tmarca\n";
+    const auto byId = calc({"--player", "10207538", "--month", "2026-11"});
+    EXPECT_EQ(byId.exitCode, 0) << byId.err;
+    EXPECT_EQ(byId.out,
+              header + "10207538\tA E M, Doshtagir\tBAN\tM\t\t\t\t1840\t0\t40\t1836\t0\t20\t1860\t0\t20\t1974\t\n");
+    // The latest month by default: December has the standard list only.
+    EXPECT_EQ(calc({"--player", "josé árb"}).out,
+              header + "12345678\tÁrbitro, José\tBRA\tM\tFM\t\tIA,FT,IO,FST,DI,NI\t2205\t9\t20\t\t\t\t\t\t\t1980\ti\n");
+    EXPECT_EQ(calc({"--player", "7704658"}).out, header + "7704658\t\tTTO\tM\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n");
+    EXPECT_EQ(calc({"--player", "1"}).out, header);
+    EXPECT_EQ(calc({"--history", "10207538"}).out,
+              "mês\tpadrão\trápido\tblitz\n2026-11\t1840\t1836\t1860\n2026-12\t1840\t\t\n");
+}
+
+TEST_F(ListCommands, FaultsAreOneLine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{"--player", "silva"},
+         1,
+         "xadrelo-calc: nenhuma lista de rating importada; importe uma com --import-list ARQUIVO\n"},
+        {{"--import-list", kLists + "players_list_foa.txt"},
+         1,
+         "xadrelo-calc: " + kLists +
+             "players_list_foa.txt: o arquivo não diz de que mês é a lista; diga-o com --month AAAA-MM\n"},
+        {{"--import-list", kLists + "standard_dec26frl.txt", "--month", "2026-10"},
+         1,
+         "xadrelo-calc: " + kLists + "standard_dec26frl.txt: o arquivo é a lista de 2026-12, não de 2026-10\n"},
+        {{"--import-list", kLists + "absent.txt", "--month", "2026-10"},
+         1,
+         "xadrelo-calc: " + kLists + "absent.txt: arquivo ou diretório inexistente\n"},
+        {{"--month", "2026-1", "--player", "x"},
+         2,
+         "xadrelo-calc: --month pede um mês AAAA-MM: 2026-1; veja xadrelo-calc --help\n"},
+        {{"--month", "2026-01", "--history", "1"},
+         2,
+         "xadrelo-calc: --month só vale com --import-list ou --player; veja xadrelo-calc --help\n"},
+        {{"--player", "x", "--fide"},
+         2,
+         "xadrelo-calc: --import-list, --player, --history e --check-list não valem com outras opções; veja "
+         "xadrelo-calc --help\n"},
+        {{"--history", "12a"}, 2, "xadrelo-calc: --history pede um ID FIDE: 12a; veja xadrelo-calc --help\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const auto result = calc(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+    // A cut list: its line, and nothing imported.
+    std::ifstream in(kLists + "players_list_foa.txt", std::ios::binary);
+    std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = writeTemp("cut_players_list_foa.txt", list.substr(0, list.size() - 40));
+    const auto refused = calc({"--import-list", cut, "--month", "2026-12"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "xadrelo-calc: " + cut +
+                  ": linha 6: o arquivo parece cortado: a última linha termina antes do ano de nascimento\n");
+    EXPECT_EQ(calc({"--player", "a"}).err,
+              "xadrelo-calc: nenhuma lista de rating importada; importe uma com --import-list ARQUIVO\n");
+}
+
+TEST_F(ListCommands, DamagedDatabaseIsOneLineAndTheRestStillRuns)
+{
+    std::filesystem::create_directories(std::filesystem::path(databasePath()).parent_path());
+    writeTemp("garbage", std::string(4096, 'x'));
+    std::filesystem::copy_file(::testing::TempDir() + "garbage", databasePath());
+    const auto result = calc({"--player", "silva"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "xadrelo-calc: " + databasePath() +
+                              ": o banco de dados das listas está danificado; apague o arquivo e importe as listas de "
+                              "novo\n");
+    EXPECT_EQ(calc({"2000", "2100", "1"}).exitCode, 0);
+}
+
+TEST_F(ListCommands, FideKFromTheListInForce)
+{
+    const std::string trf = writeTemp("list_k.trf", eventFile("2026/12/10"));
+    const auto without = calc({"--fide", "--trf", trf});
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    EXPECT_EQ(kColumn(without.out), (std::vector<std::string>{"20", "20", "20", "20"}));
+
+    // A list of a month after the event's start is not in force: byte for
+    // byte the same report.
+    calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2027-01"});
+    EXPECT_EQ(calc({"--fide", "--trf", trf}).out, without.out);
+
+    // December's list is: its standard K, 40 for the first, 10 for the second,
+    // whatever their ratings say; the others keep the rule's K.
+    calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"});
+    const auto listed = calc({"--fide", "--trf", trf});
+    EXPECT_EQ(kColumn(listed.out), (std::vector<std::string>{"40", "10", "20", "20"}));
+    // The start date in the other orders writers use picks the same list.
+    EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_dmy.trf", eventFile("10/12/2026"))}).out, listed.out);
+    EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_dots.trf", eventFile("10.12.2026"))}).out, listed.out);
+    // An earlier start: November has no list, nothing changes.
+    EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_nov.trf", eventFile("2026/11/30"))}).out, without.out);
+    // --k still wins.
+    const auto given = calc({"--fide", "--k", "15", "--trf", trf});
+    EXPECT_EQ(kColumn(given.out), (std::vector<std::string>{"15", "15", "15", "15"}));
+    const auto explained = calc({"--fide", "--explain", "--trf", trf});
+    EXPECT_NE(explained.out.find("(da lista em vigor)"), std::string::npos);
+
+    // That event as a rating period is rated from the same list (K is the
+    // period's fourth column), and the period takes ratings from it too: an
+    // ID the list does not hold has no published rating, so Silva (99999) is
+    // unrated there, while Souza, without an ID, keeps his file's.
+    const auto period = calc({"--fide", "--period", trf});
+    ASSERT_EQ(period.exitCode, 0) << period.err;
+    std::istringstream lines(period.out);
+    std::string line;
+    std::getline(lines, line); // the titles
+    std::vector<std::string> periodK;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 4; ++i)
+            std::getline(fields, field, '\t');
+        periodK.push_back(field);
+    }
+    EXPECT_EQ(periodK, (std::vector<std::string>{"40", "10", "", "20"}));
+}
+
+TEST_F(ListCommands, CheckListShowsEveryDifference)
+{
+    const std::string trf = writeTemp("check.trf", eventFile("2026/12/10"));
+    const auto noList = calc({"--check-list", trf});
+    EXPECT_EQ(noList.exitCode, 1);
+    EXPECT_EQ(noList.err,
+              "xadrelo-calc: nenhuma lista de rating importada de um mês até o início do torneio (2026/12/10)\n");
+
+    calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"});
+    const auto result = calc({"--check-list", trf});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n"
+                          "2\tAaberg, Antón\trating\t2390\t2393\n"
+                          "2\tAaberg, Antón\tnome\tAaberg, Antón\tAaberg, Anton\n"
+                          "3\tSilva, Ana\tID FIDE\t99999\t\n");
+    EXPECT_EQ(result.err, "");
+
+    std::string fixed = eventFile("2026/12/10");
+    fixed.replace(fixed.find("Aaberg, Antón"), std::string("Aaberg, Antón").size(), "Aaberg, Anton ");
+    fixed.replace(fixed.find("2390"), 4, "2393");
+    fixed.replace(fixed.find("99999"), 5, "     ");
+    const auto clean = calc({"--check-list", writeTemp("check_clean.trf", fixed)});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_EQ(clean.out, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
+}
+
+} // namespace

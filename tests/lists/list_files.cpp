@@ -1,0 +1,83 @@
+#include "tests/lists/list_files.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace xadrelo::testing {
+
+std::string fixture(const std::string &name)
+{
+    return std::string(FIXTURES) + name;
+}
+
+std::string readFixture(const std::string &name)
+{
+    std::ifstream in(fixture(name), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string zipped(const std::string &entryName, const std::string &content)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("zip_open_from_source");
+    zip_source_keep(buffer);
+    zip_source_t *entry = zip_source_buffer(archive, content.data(), content.size(), 0);
+    if (zip_file_add(archive, entryName.c_str(), entry, ZIP_FL_ENC_UTF_8) < 0)
+        throw std::runtime_error("zip_file_add");
+    if (zip_close(archive) != 0)
+        throw std::runtime_error("zip_close");
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(buffer);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+std::string madeUpList(std::int64_t count, std::int64_t firstId, int ratingShift)
+{
+    std::string out = "ID Number      Name                                                         Fed Sex Tit  WTit "
+                      "OTit           FOA SRtng SGm SK RRtng RGm Rk BRtng BGm BK B-day Flag\r\n";
+    char line[200];
+    for (std::int64_t i = 0; i < count; ++i) {
+        const int rating = 1400 + static_cast<int>(i % 1300) + ratingShift;
+        std::snprintf(
+            line, sizeof line, "%-15lld%-61s%-4s%-4s%-5s%-5s%-15s%-4s%-6d%-4d%-3d%-6d%-4d%-3d%-6d%-4d%-3d%-6d%-4s\r\n",
+            static_cast<long long>(firstId + i),
+            ("Jogador" + std::to_string(i) + ", Nome" + std::to_string(i % 97)).c_str(), "BRA", "M", "", "", "", "",
+            rating, static_cast<int>(i % 9), 20, 0, 0, 0, 0, 0, 0, 1950 + static_cast<int>(i % 60), "");
+        out += line;
+    }
+    return out;
+}
+
+std::string freshFolder(const std::string &name)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+} // namespace xadrelo::testing

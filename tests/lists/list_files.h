@@ -1,0 +1,22 @@
+#pragma once
+
+// Lists as the tests need them: the fixtures, zipped with libzip as FIDE
+// zips them, and large lists of made-up players in the real layout.
+
+#include <cstdint>
+#include <string>
+
+namespace xadrelo::testing {
+
+std::string fixture(const std::string &name);
+std::string readFixture(const std::string &name);
+std::string writeFile(const std::string &path, const std::string &bytes);
+// The bytes of a zip holding one file, entryName, with content.
+std::string zipped(const std::string &entryName, const std::string &content);
+// A combined list with FOA of count made-up players, IDs from firstId on,
+// the standard rating shifted by ratingShift.
+std::string madeUpList(std::int64_t count, std::int64_t firstId = 100000, int ratingShift = 0);
+// A fresh folder under the test's temporary one.
+std::string freshFolder(const std::string &name);
+
+} // namespace xadrelo::testing

@@ -1,0 +1,344 @@
+// The database of rating lists: a real SQLite file in a temporary folder,
+// fed real list files (see list_reader_test.cpp for the fixtures' players).
+
+#include "lists/list_reader.h"
+#include "lists/rating_database.h"
+#include "tests/lists/list_files.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace xadrelo::lists;
+using xadrelo::testing::fixture;
+using xadrelo::testing::freshFolder;
+using xadrelo::testing::readFixture;
+using xadrelo::testing::writeFile;
+
+constexpr Month kDecember{2026, 12};
+
+std::vector<std::int64_t> ids(const std::vector<ListedPlayer> &players)
+{
+    std::vector<std::int64_t> out;
+    for (const ListedPlayer &p : players)
+        out.push_back(p.fideId);
+    return out;
+}
+
+std::vector<ListedPlayer> fixturePlayers()
+{
+    std::vector<ListedPlayer> players;
+    readList(
+        fixture("players_list_foa.txt"), [](const ListHeader &) {},
+        [&](const ListedPlayer &p, std::int64_t) { players.push_back(p); });
+    return players;
+}
+
+// Everything the database answers of a month: every player by ID, and a few
+// searches.
+std::string answers(const RatingDatabase &db, Month month)
+{
+    std::string out;
+    for (const ListedPlayer &p : fixturePlayers()) {
+        const std::optional<ListedPlayer> found = db.find(p.fideId, month);
+        out += std::to_string(p.fideId) + (found ? " " + found->name : " -");
+        if (found && found->standard)
+            out += " " + std::to_string(found->standard->rating);
+        out += "\n";
+    }
+    for (const char *query : {"a", "aab", "jose", "ARBITRO j.", "kumar"}) {
+        out += std::string(query) + ":";
+        for (const std::int64_t id : ids(db.search(query, month)))
+            out += " " + std::to_string(id);
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(RatingDatabase, ImportedListAnswersByIdAndName)
+{
+    const std::string path = freshFolder("db_import") + "/listas.sqlite";
+    RatingDatabase db(path);
+    EXPECT_TRUE(db.months().empty());
+    EXPECT_EQ(db.find(5031605, kDecember), std::nullopt); // no file yet: nothing, and none made
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    const ImportSummary summary = db.importList(fixture("players_list_foa.txt"), kDecember);
+    EXPECT_EQ(summary.players, 5);
+    EXPECT_EQ(summary.month, kDecember);
+    EXPECT_EQ(db.months(), std::vector<Month>{kDecember});
+
+    const std::vector<ListedPlayer> players = fixturePlayers();
+    for (const ListedPlayer &p : players)
+        EXPECT_EQ(db.find(p.fideId, kDecember), p);
+    EXPECT_EQ(db.find(5031605, Month{2026, 11}), std::nullopt);
+    EXPECT_EQ(db.find(1, kDecember), std::nullopt);
+
+    // Highest standard rating first, unrated last, then by ID; the player
+    // with no name is found by none.
+    EXPECT_EQ(ids(db.search("a", kDecember)), (std::vector<std::int64_t>{1701991, 12345678, 5031605, 10207538}));
+    EXPECT_EQ(ids(db.search("Aab", kDecember)), std::vector<std::int64_t>{1701991});
+    // Accents and case folded; commas and periods separate words; every
+    // word must begin a word of the name.
+    EXPECT_EQ(ids(db.search("jose ARBITRO", kDecember)), std::vector<std::int64_t>{12345678});
+    EXPECT_EQ(ids(db.search("árbitro,josé.", kDecember)), std::vector<std::int64_t>{12345678});
+    EXPECT_EQ(ids(db.search("a.e.m", kDecember)), std::vector<std::int64_t>{10207538});
+    EXPECT_TRUE(db.search("jose aaberg", kDecember).empty());
+    EXPECT_TRUE(db.search("bitro", kDecember).empty()); // inside a word, not its start
+    EXPECT_TRUE(db.search(" , . ", kDecember).empty());
+    EXPECT_EQ(db.search("a", kDecember, 2).size(), 2u);
+
+    // Another program reading the same file sees the same.
+    RatingDatabase reader(path);
+    EXPECT_EQ(answers(reader, kDecember), answers(db, kDecember));
+}
+
+TEST(RatingDatabase, SingleTypeListsOfAMonthAddUpToItsCombinedList)
+{
+    RatingDatabase combined(freshFolder("db_combined") + "/l.sqlite");
+    combined.importList(fixture("players_list_foa.txt"), kDecember);
+    RatingDatabase singles(freshFolder("db_singles") + "/l.sqlite");
+    for (const char *name : {"rapid_dec26frl.txt", "blitz_dec26frl.txt", "standard_dec26frl.txt"}) {
+        const ImportSummary summary = singles.importList(fixture(name), std::nullopt);
+        EXPECT_EQ(summary.month, kDecember);
+        EXPECT_TRUE(summary.contents.only.has_value());
+    }
+    RatingDatabase xml(freshFolder("db_xml") + "/l.sqlite");
+    xml.importList(fixture("players_list_xml.xml"), kDecember);
+    RatingDatabase old(freshFolder("db_old") + "/l.sqlite");
+    old.importList(fixture("players_list.txt"), kDecember);
+
+    for (const ListedPlayer &p : fixturePlayers()) {
+        EXPECT_EQ(singles.find(p.fideId, kDecember), p);
+        EXPECT_EQ(xml.find(p.fideId, kDecember), p);
+        EXPECT_EQ(old.find(p.fideId, kDecember), p);
+    }
+    EXPECT_EQ(answers(singles, kDecember), answers(combined, kDecember));
+    EXPECT_EQ(answers(xml, kDecember), answers(combined, kDecember));
+    EXPECT_EQ(answers(old, kDecember), answers(combined, kDecember));
+}
+
+// The fixture's list with a player's standard rating changed.
+std::string withRating(const std::string &list, const std::string &from, const std::string &to)
+{
+    std::string changed = list;
+    changed.replace(changed.find(from), from.size(), to);
+    return changed;
+}
+
+TEST(RatingDatabase, MonthsSideBySideAndReimportReplacesAMonth)
+{
+    const std::string folder = freshFolder("db_months");
+    RatingDatabase db(folder + "/l.sqlite");
+    const std::string list = readFixture("players_list_foa.txt");
+    const std::string changed = writeFile(folder + "/changed.txt", withRating(list, "2393", "2401"));
+    // Months imported out of order, one month changed in the middle.
+    for (const int month : {1, 2, 3, 5, 6})
+        db.importList(fixture("players_list_foa.txt"), Month{2026, month});
+    db.importList(changed, Month{2026, 4});
+    db.importList(fixture("players_list_foa.txt"), Month{2026, 7});
+
+    const auto standardHistory = [&](std::int64_t id) {
+        std::string out;
+        for (const HistoryEntry &e : db.history(id))
+            out += monthText(e.month).substr(5) + "=" + (e.standard ? std::to_string(*e.standard) : "") + " ";
+        return out;
+    };
+    EXPECT_EQ(standardHistory(1701991), "01=2393 02=2393 03=2393 04=2401 05=2393 06=2393 07=2393 ");
+    EXPECT_EQ(standardHistory(5031605), "01=2014 02=2014 03=2014 04=2014 05=2014 06=2014 07=2014 ");
+    EXPECT_EQ(standardHistory(7704658), "01= 02= 03= 04= 05= 06= 07= ");
+    EXPECT_EQ(standardHistory(99), "01= 02= 03= 04= 05= 06= 07= ");
+    const std::vector<HistoryEntry> history = db.history(10207538);
+    ASSERT_EQ(history.size(), 7u);
+    EXPECT_EQ(history[3].rapid, 1836);
+    EXPECT_EQ(history[3].blitz, 1860);
+
+    // The same month again, as it was: April as its neighbours.
+    db.importList(fixture("players_list_foa.txt"), Month{2026, 4});
+    EXPECT_EQ(standardHistory(1701991), "01=2393 02=2393 03=2393 04=2393 05=2393 06=2393 07=2393 ");
+    // A month in the middle changed, and a player gone from it.
+    std::string without = list;
+    const std::size_t at = without.find("5031605");
+    without.erase(at, without.find('\n', at) + 1 - at);
+    db.importList(writeFile(folder + "/without.txt", withRating(without, "2393", "2390")), Month{2026, 2});
+    EXPECT_EQ(standardHistory(1701991), "01=2393 02=2390 03=2393 04=2393 05=2393 06=2393 07=2393 ");
+    EXPECT_EQ(standardHistory(5031605), "01=2014 02= 03=2014 04=2014 05=2014 06=2014 07=2014 ");
+    EXPECT_EQ(ids(db.search("akshaya", Month{2026, 2})), std::vector<std::int64_t>{});
+    EXPECT_EQ(ids(db.search("akshaya", Month{2026, 3})), std::vector<std::int64_t>{5031605});
+    // The search orders by the month's own ratings.
+    EXPECT_EQ(db.search("aaberg", Month{2026, 2}).at(0).standard->rating, 2390);
+
+    EXPECT_EQ(db.monthInForce(Month{2026, 5}), (Month{2026, 5}));
+    EXPECT_EQ(db.monthInForce(Month{2027, 3}), (Month{2026, 7}));
+    EXPECT_EQ(db.monthInForce(Month{2025, 12}), std::nullopt);
+}
+
+TEST(RatingDatabase, TwelveMonthsOfTheSamePlayersKeepOneRowEach)
+{
+    const std::string folder = freshFolder("db_twelve");
+    const std::string list = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(3000));
+    const auto fileSize = [&](const std::string &path) {
+        // The WAL is folded into the file when the last connection closes.
+        return std::filesystem::file_size(path);
+    };
+    {
+        RatingDatabase one(folder + "/one.sqlite");
+        one.importList(list, Month{2026, 1});
+    }
+    {
+        RatingDatabase twelve(folder + "/twelve.sqlite");
+        for (int month = 1; month <= 12; ++month)
+            twelve.importList(list, Month{2026, month});
+        EXPECT_EQ(twelve.history(100000 + 17).size(), 12u);
+    }
+    EXPECT_LE(fileSize(folder + "/twelve.sqlite"), fileSize(folder + "/one.sqlite") * 11 / 10);
+}
+
+std::string errorOfImport(RatingDatabase &db, const std::string &path, std::optional<Month> month)
+{
+    try {
+        db.importList(path, month);
+    } catch (const ListError &e) {
+        return e.message();
+    } catch (const DatabaseError &e) {
+        return e.message();
+    } catch (const MonthUnknown &e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(RatingDatabase, RefusedListImportsNothing)
+{
+    const std::string folder = freshFolder("db_refused");
+    RatingDatabase db(folder + "/l.sqlite");
+    db.importList(fixture("players_list_foa.txt"), Month{2026, 11});
+    const std::string before = answers(db, Month{2026, 11});
+
+    const std::string list = readFixture("players_list_foa.txt");
+    const std::string repeated =
+        list + list.substr(list.find("\r\n") + 2, list.find("\r\n", list.find("\r\n") + 2) - list.find("\r\n"));
+    const std::string cut = list.substr(0, list.size() - 30);
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::optional<Month> month;
+        std::string message;
+    } cases[] = {
+        {"repeated ID", repeated, kDecember, "linha 7: ID da FIDE repetido na lista: 10207538"},
+        {"repeated ID over an earlier month", repeated, Month{2026, 11},
+         "linha 7: ID da FIDE repetido na lista: 10207538"},
+        {"cut", cut, Month{2026, 11},
+         "linha 6: o arquivo parece cortado: a última linha termina antes do ano de nascimento"},
+        {"no month", list, std::nullopt, "o arquivo não diz de que mês é a lista"},
+        {"header only", list.substr(0, list.find("\r\n") + 2), kDecember, "a lista não tem nenhum jogador"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOfImport(db, writeFile(folder + "/players_list_foa.txt", c.bytes), c.month), c.message);
+        EXPECT_EQ(db.months(), std::vector<Month>{(Month{2026, 11})});
+        EXPECT_EQ(answers(db, Month{2026, 11}), before);
+    }
+    // A month given that the file contradicts.
+    EXPECT_EQ(errorOfImport(db, fixture("standard_dec26frl.txt"), Month{2026, 11}),
+              "o arquivo é a lista de 2026-12, não de 2026-11");
+}
+
+TEST(RatingDatabase, DamagedFileNamesItselfAndHowToRebuild)
+{
+    const std::string path = freshFolder("db_damaged") + "/l.sqlite";
+    writeFile(path, std::string(8192, 'x'));
+    const std::string expected =
+        path + ": o banco de dados das listas está danificado; apague o arquivo e importe as listas de novo";
+    try {
+        RatingDatabase db(path);
+        db.months();
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    // Deleting it, as the message says, is all it takes.
+    std::filesystem::remove(path);
+    RatingDatabase db(path);
+    db.importList(fixture("players_list_foa.txt"), kDecember);
+    EXPECT_EQ(db.find(5031605, kDecember)->name, "A, Akshaya");
+}
+
+TEST(RatingDatabase, SecondImporterSaysAnotherIsRunning)
+{
+    const std::string path = freshFolder("db_busy") + "/l.sqlite";
+    RatingDatabase db(path);
+    db.importList(fixture("players_list_foa.txt"), Month{2026, 11});
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Readers go on beside a writer.
+    EXPECT_EQ(db.find(5031605, Month{2026, 11})->name, "A, Akshaya");
+    EXPECT_EQ(errorOfImport(db, fixture("players_list_foa.txt"), kDecember),
+              path + ": outra importação de lista está em andamento; tente de novo quando ela terminar");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    db.importList(fixture("players_list_foa.txt"), kDecember);
+    EXPECT_EQ(db.months().size(), 2u);
+}
+
+// A child importing a large list is killed at several moments; each time the
+// database answers exactly as before.
+TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
+{
+    const std::string folder = freshFolder("db_kill");
+    const std::string path = folder + "/l.sqlite";
+    const std::string big =
+        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7));
+    const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
+    std::string before;
+    {
+        RatingDatabase db(path);
+        db.importList(small, Month{2026, 11});
+        before = answers(db, Month{2026, 11}) + answers(db, kDecember);
+    }
+    int killedMidway = 0;
+    for (const int delayMs : {30, 120, 300, 600}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                RatingDatabase db(path);
+                db.importList(big, kDecember);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ++killedMidway;
+            RatingDatabase db(path);
+            EXPECT_EQ(db.months(), std::vector<Month>{(Month{2026, 11})}) << "killed after " << delayMs << " ms";
+            EXPECT_EQ(answers(db, Month{2026, 11}) + answers(db, kDecember), before);
+            EXPECT_EQ(db.find(100000 + 5, Month{2026, 11})->standard->rating, 1405);
+            EXPECT_EQ(db.find(100000 + 5000, Month{2026, 11}), std::nullopt);
+        }
+    }
+    EXPECT_GT(killedMidway, 0) << "every import ended before its kill: the list is too small to test this";
+    // And an import after the kills completes.
+    RatingDatabase db(path);
+    db.importList(small, kDecember);
+    EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
+    EXPECT_EQ(db.find(100000 + 5, kDecember)->standard->rating, 1405);
+}
+
+} // namespace
