@@ -1,43 +1,11 @@
 #include "cli/failure.h"
 
+#include "cli/quoting.h"
+
 #include "arith/errors.h"
 #include "io/files.h"
 
 namespace xadrelo::cli {
-
-std::string escapedControls(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-            continue;
-        }
-        switch (c) {
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\0':
-            out += "\\0";
-            break;
-        default: {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-        }
-    }
-    return out;
-}
 
 namespace {
 

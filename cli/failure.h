@@ -28,11 +28,6 @@ public:
     QuietFailure() : std::runtime_error("a saída foi fechada pelo leitor") {}
 };
 
-// The text with every control character written as an escape (\r, \n, \t,
-// \0, \x1b...), so that a message quoting it stays one line on a terminal
-// and cannot move its cursor.
-std::string escapedControls(std::string_view text);
-
 // The exit status of a bug that reached the top: a software error, as
 // sysexits has it.
 inline constexpr int kInternalErrorStatus = 70;

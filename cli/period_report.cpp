@@ -2,7 +2,8 @@
 
 #include "arith/fide_rating.h"
 #include "arith/rating.h"
-#include "cli/batch.h"
+#include "cli/batch_stream.h"
+#include "cli/explanations.h"
 #include "cli/failure.h"
 #include "cli/list_commands.h"
 #include "event/report_table.h"

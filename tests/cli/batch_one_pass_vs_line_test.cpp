@@ -3,7 +3,8 @@
 // of valid and malformed lines, compared byte for byte, by our method and
 // with --performance.
 
-#include "cli/batch.h"
+#include "cli/batch_stream.h"
+#include "cli/explanations.h"
 
 #include <gtest/gtest.h>
 

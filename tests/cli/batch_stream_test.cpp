@@ -2,7 +2,8 @@
 // a real failure cannot be made from outside: a read that fails part-way, a
 // bug that escapes as an exception.
 
-#include "cli/batch.h"
+#include "cli/batch_stream.h"
+#include "cli/explanations.h"
 #include "cli/failure.h"
 
 #include <gtest/gtest.h>

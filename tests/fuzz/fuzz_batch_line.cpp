@@ -3,7 +3,8 @@
 
 #include "arith/errors.h"
 #include "arith/rating.h"
-#include "cli/batch.h"
+#include "cli/batch_stream.h"
+#include "cli/explanations.h"
 #include "cli/failure.h"
 
 #include <cstdlib>

@@ -7,7 +7,8 @@
 #include "arith/fide_rating.h"
 #include "arith/performance.h"
 #include "arith/rating.h"
-#include "cli/batch.h"
+#include "cli/batch_stream.h"
+#include "cli/explanations.h"
 #include "event/texts.h"
 #include "tests/support/nearest.h"
 
