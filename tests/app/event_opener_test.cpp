@@ -95,7 +95,7 @@ private slots:
     {
         FormRating = new TFormRating;
         // The event windows linked in, as the module would make them.
-        opener_ = std::make_unique<EventOpener>(*FormRating, [] { return &makeEventWindow; });
+        opener_ = std::make_unique<EventOpener>(*FormRating, [] { return linkedEventModule(); });
     }
     void cleanup()
     {
@@ -183,7 +183,7 @@ private slots:
         int looked = 0;
         EventOpener opener(*FormRating, [&looked] {
             ++looked;
-            return &makeEventWindow;
+            return linkedEventModule();
         });
         QCOMPARE(looked, 0);
         QVERIFY_THROWS_EXCEPTION(xadrelo::io::FileError, opener.open(QStringLiteral(FIXTURES "nada.trf")));
@@ -199,7 +199,7 @@ private slots:
     void windowsThatCannotBeLoadedOpenNothing()
     {
         int looked = 0;
-        EventOpener opener(*FormRating, [&looked]() -> MakeEventWindow * {
+        EventOpener opener(*FormRating, [&looked]() -> EventModule {
             ++looked;
             throw xadrelo::io::FileError("A janela de eventos não pôde ser carregada: m.so: arquivo ou diretório "
                                          "inexistente");
@@ -296,8 +296,9 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(FormRating, &drop);
-        QTRY_COMPARE(opener_->windows().size(), 2);
-        QVERIFY(opener_->windows()[0]->windowTitle().startsWith(QStringLiteral("Torneio Aberto de Teste")));
+        // Two files dropped together are one rating period, in one window.
+        QTRY_COMPARE(opener_->windows().size(), 1);
+        QCOMPARE(opener_->windows()[0]->windowTitle(), QStringLiteral("Período de rating: 2 torneios — Xadrelo"));
         // A window of its own on the taskbar, with the program's icon.
         QVERIFY(!opener_->windows()[0]->windowIcon().pixmap(32, 32).isNull());
         QVERIFY(FormRating->isVisible()); // still there, still the main window
