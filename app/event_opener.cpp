@@ -23,8 +23,8 @@ EventOpener::EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent
 {
     connect(&rating_, &TFormRating::openEventAsked, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
     connect(
-        &rating_, &TFormRating::eventFilesDropped, this,
-        [this](const QStringList &paths) { openAll(paths); }, Qt::QueuedConnection);
+        &rating_, &TFormRating::eventFilesDropped, this, [this](const QStringList &paths) { openAll(paths); },
+        Qt::QueuedConnection);
 }
 
 EventOpener::~EventOpener()
@@ -49,7 +49,8 @@ bool EventOpener::eventFilter(QObject *watched, QEvent *event)
             return false;
         drop->acceptProposedAction();
         if (event->type() == QEvent::Drop) // opened from the event loop, where a failure finds the error box
-            QMetaObject::invokeMethod(this, [this, paths] { openAll(paths); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, paths] { openAll(paths); }, Qt::QueuedConnection);
         return true;
     }
     if (watched == &rating_ && event->type() == QEvent::Close && ratingIsMain_)
@@ -105,9 +106,8 @@ const EventModule &EventOpener::module()
 QWidget *EventOpener::open(const QString &path)
 {
     xadrelo::trf::Event event = readEvent(path);
-    return show(module().event(std::move(event), path, [this](QWidget *from, const CalculatorGames &games) {
-        sendToCalculator(from, games);
-    }));
+    return show(module().event(std::move(event), path,
+                               [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); }));
 }
 
 QWidget *EventOpener::openAll(const QStringList &paths)

@@ -332,11 +332,11 @@ std::vector<PeriodColumn> periodColumns(std::initializer_list<ReportColumn> play
 
 std::vector<PeriodColumn> periodWindowColumns(std::size_t events)
 {
-    return periodColumns({ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation,
-                          ReportColumn::Rating},
-                         events,
-                         {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK,
-                          ReportColumn::FideChange, ReportColumn::FideNewRating});
+    return periodColumns(
+        {ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation, ReportColumn::Rating},
+        events,
+        {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::FideChange,
+         ReportColumn::FideNewRating});
 }
 
 std::vector<PeriodColumn> periodFileColumns(std::size_t events)
@@ -344,9 +344,8 @@ std::vector<PeriodColumn> periodFileColumns(std::size_t events)
     return periodColumns({ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation,
                           ReportColumn::BirthYear, ReportColumn::Rating},
                          events,
-                         {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK,
-                          ReportColumn::KSource, ReportColumn::Expected, ReportColumn::FideChange,
-                          ReportColumn::FideNewRating});
+                         {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::KSource,
+                          ReportColumn::Expected, ReportColumn::FideChange, ReportColumn::FideNewRating});
 }
 
 std::string periodEventName(const RatingPeriod &period, std::size_t event)

@@ -331,7 +331,8 @@ void writeReport(const ReportSource &report, const QString &path, ReportFormat f
                                      [&](const std::string &temporary) { writeXlsx(report, target, temporary); });
         return;
     case ReportFormat::Pdf:
-        xadrelo::io::replaceFileWith(target, [&](const std::string &temporary) { writePdf(report, target, temporary); });
+        xadrelo::io::replaceFileWith(target,
+                                     [&](const std::string &temporary) { writePdf(report, target, temporary); });
         return;
     }
 }

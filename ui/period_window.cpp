@@ -178,7 +178,8 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
         },
         Qt::AutoConnection);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &PeriodWindow::close, Qt::QueuedConnection);
-    shortcut(QKeySequence(Qt::Key_F4), [this] { sortByCurrentColumn(playerTable_); }, Qt::AutoConnection);
+    shortcut(
+        QKeySequence(Qt::Key_F4), [this] { sortByCurrentColumn(playerTable_); }, Qt::AutoConnection);
     shortcut(QKeySequence::Save, &PeriodWindow::exportReport, Qt::QueuedConnection);
     shortcut(QKeySequence::Print, &PeriodWindow::printReport, Qt::QueuedConnection);
 
@@ -214,8 +215,8 @@ void PeriodWindow::showPlayer()
     if (p.fideId != 0)
         text += QStringLiteral(", ID FIDE %1").arg(p.fideId);
     text += p.rating != 0 ? QStringLiteral(", rating %1").arg(p.rating) : QStringLiteral(", sem rating");
-    text += p.entries.size() == 1 ? QStringLiteral(" · 1 torneio")
-                                  : QStringLiteral(" · %1 torneios").arg(p.entries.size());
+    text +=
+        p.entries.size() == 1 ? QStringLiteral(" · 1 torneio") : QStringLiteral(" · %1 torneios").arg(p.entries.size());
     detail_->setText(text);
 }
 

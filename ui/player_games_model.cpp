@@ -94,12 +94,12 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || player_ < 0)
         return {};
-    return roundData(ratings_, static_cast<std::size_t>(player_), static_cast<std::size_t>(index.row()),
-                     index.column(), role);
+    return roundData(ratings_, static_cast<std::size_t>(player_), static_cast<std::size_t>(index.row()), index.column(),
+                     role);
 }
 
-QVariant PlayerGamesModel::roundData(const xadrelo::event::EventRatings &ratings, std::size_t player,
-                                     std::size_t r, int column, int role)
+QVariant PlayerGamesModel::roundData(const xadrelo::event::EventRatings &ratings, std::size_t player, std::size_t r,
+                                     int column, int role)
 {
     const xadrelo::trf::Round &round = ratings.event().players[player].rounds[r];
     const xadrelo::trf::Player *opponent = round.opponent != 0 ? ratings.event().player(round.opponent) : nullptr;
@@ -125,8 +125,7 @@ QVariant PlayerGamesModel::roundData(const xadrelo::event::EventRatings &ratings
     case Counts: {
         const GameCount count = ratings.count(player, r);
         // Our method rates a rating no FIDE list holds; FIDE's rule does not.
-        if (count == GameCount::Counts &&
-            ratings.count(player, r, xadrelo::event::Counting::Fide) != GameCount::Counts)
+        if (count == GameCount::Counts && ratings.count(player, r, xadrelo::event::Counting::Fide) != GameCount::Counts)
             return QStringLiteral("só adv. médio: rating fora da lista da FIDE");
         return countText(count);
     }

@@ -10,6 +10,7 @@
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
 #include "ui/event_window.h"
+#include "ui/period_window.h"
 #include "ui/string_grid.h"
 
 #include <QDropEvent>
@@ -121,6 +122,46 @@ private slots:
         QVERIFY(opener_->windows().isEmpty());
         for (QWidget *widget : QApplication::topLevelWidgets())
             QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
+    }
+
+    // Files opened together: one window of their period; a file refused, or
+    // events that are no period, open nothing and say which file and why.
+    void severalFilesAreOnePeriodOrNothing()
+    {
+        QWidget *window =
+            opener_->openAll({QStringLiteral(FIXTURES "round_robin.trf"), QStringLiteral(FIXTURES "swiss40.trf")});
+        QVERIFY(qobject_cast<PeriodWindow *>(window) != nullptr);
+        QCOMPARE(opener_->windows().size(), 1);
+        QCOMPARE(window->findChild<QTableView *>("PlayerTable")->model()->rowCount(), 6 + 40);
+        delete window;
+
+        QTemporaryDir dir;
+        const QString broken = dir.filePath("quebrado.trf");
+        xadrelo::io::replaceFile(broken.toStdString(), "012 Quebrado\n001  1\n");
+        const struct {
+            QStringList paths;
+            QString message;
+        } refused[] = {
+            {{QStringLiteral(FIXTURES "round_robin.trf"), broken},
+             QStringLiteral("quebrado.trf: linha 2: registro de jogador curto demais para o número inicial (colunas 5 "
+                            "a 8)")},
+            {{QStringLiteral(FIXTURES "round_robin.trf"), QStringLiteral(FIXTURES "round_robin.trf")},
+             QStringLiteral("round_robin.trf e round_robin.trf são o mesmo torneio: Torneio Aberto de Teste, "
+                            "01/12/2026 a 05/12/2026")},
+        };
+        for (const auto &r : refused) {
+            try {
+                opener_->openAll(r.paths);
+                QFAIL("no error");
+            } catch (const xadrelo::io::FileError &e) {
+                QCOMPARE(QString::fromStdString(e.message()), r.message);
+            }
+        }
+        opener_->openAll({QStringLiteral(FIXTURES "round_robin.trf")}); // one file: its event window
+        QCOMPARE(opener_->windows().size(), 1);
+        QVERIFY(qobject_cast<EventWindow *>(opener_->windows().front().data()) != nullptr);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(qobject_cast<PeriodWindow *>(widget) == nullptr);
     }
 
     // Every event window inside the screen's free area, with room for a
