@@ -32,7 +32,7 @@ QString eventModulePath()
                            QStringLiteral(XADRELO_EVENT_MODULE));
 }
 
-MakeEventWindow *loadEventModule(const QString &path)
+EventModule loadEventModule(const QString &path)
 {
     const QByteArray file = QFile::encodeName(path);
     const std::string name = path.toStdString();
@@ -51,8 +51,9 @@ MakeEventWindow *loadEventModule(const QString &path)
             refuse("falta a biblioteca " + error.substr(0, error.size() - missing.size()));
         refuse(name + " não é um módulo que o programa consiga carregar (" + error + ")");
     }
-    void *entry = ::dlsym(module, kMakeEventWindowSymbol);
-    if (entry == nullptr)
+    void *event = ::dlsym(module, kMakeEventWindowSymbol);
+    void *period = ::dlsym(module, kMakePeriodWindowSymbol);
+    if (event == nullptr || period == nullptr)
         refuse(name + " não é o módulo da janela de eventos deste programa");
-    return reinterpret_cast<MakeEventWindow *>(entry);
+    return {reinterpret_cast<MakeEventWindow *>(event), reinterpret_cast<MakePeriodWindow *>(period)};
 }

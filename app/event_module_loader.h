@@ -11,7 +11,8 @@
 // loads a module from anywhere else.
 QString eventModulePath();
 
-// Loads the module at path (once; later calls give the same function) and
-// returns the function that builds event windows. Raises io::FileError, in
-// Portuguese and naming the file, when it is missing or cannot be loaded.
-MakeEventWindow *loadEventModule(const QString &path);
+// Loads the module at path (once; later calls give the same functions) and
+// returns the functions that build event and period windows. Raises
+// io::FileError, in Portuguese and naming the file, when it is missing or
+// cannot be loaded.
+EventModule loadEventModule(const QString &path);

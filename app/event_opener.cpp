@@ -23,11 +23,7 @@ EventOpener::EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent
 {
     connect(&rating_, &TFormRating::openEventAsked, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
     connect(
-        &rating_, &TFormRating::eventFilesDropped, this,
-        [this](const QStringList &paths) {
-            for (const QString &path : paths)
-                open(path);
-        },
+        &rating_, &TFormRating::eventFilesDropped, this, [this](const QStringList &paths) { openAll(paths); },
         Qt::QueuedConnection);
 }
 
@@ -54,12 +50,7 @@ bool EventOpener::eventFilter(QObject *watched, QEvent *event)
         drop->acceptProposedAction();
         if (event->type() == QEvent::Drop) // opened from the event loop, where a failure finds the error box
             QMetaObject::invokeMethod(
-                this,
-                [this, paths] {
-                    for (const QString &path : paths)
-                        open(path);
-                },
-                Qt::QueuedConnection);
+                this, [this, paths] { openAll(paths); }, Qt::QueuedConnection);
         return true;
     }
     if (watched == &rating_ && event->type() == QEvent::Close && ratingIsMain_)
@@ -91,20 +82,50 @@ void EventOpener::place(QWidget &window) const
     window.move(at);
 }
 
-QWidget *EventOpener::open(const QString &path)
+namespace {
+
+xadrelo::trf::Event readEvent(const QString &path)
 {
-    const std::string name = path.toStdString();
-    const std::string bytes = xadrelo::io::readWholeFile(name, xadrelo::trf::kMaxReportBytes);
-    xadrelo::trf::Event event;
+    const std::string bytes = xadrelo::io::readWholeFile(path.toStdString(), xadrelo::trf::kMaxReportBytes);
     try {
-        event = xadrelo::trf::readTournamentReport(bytes);
+        return xadrelo::trf::readTournamentReport(bytes);
     } catch (const xadrelo::trf::ReportError &e) {
         throw xadrelo::io::FileError(QFileInfo(path).fileName().toStdString() + ": " + e.message());
     }
-    if (makeWindow_ == nullptr)
-        makeWindow_ = maker_();
-    QWidget *window = makeWindow_(
-        std::move(event), path, [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); });
+}
+
+} // namespace
+
+const EventModule &EventOpener::module()
+{
+    if (module_.event == nullptr)
+        module_ = maker_();
+    return module_;
+}
+
+QWidget *EventOpener::open(const QString &path)
+{
+    xadrelo::trf::Event event = readEvent(path);
+    return show(module().event(std::move(event), path,
+                               [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); }));
+}
+
+QWidget *EventOpener::openAll(const QStringList &paths)
+{
+    if (paths.size() == 1)
+        return open(paths.front());
+    std::vector<xadrelo::trf::Event> events;
+    for (const QString &path : paths)
+        events.push_back(readEvent(path));
+    QString refusal;
+    QWidget *window = module().period(std::move(events), paths, refusal);
+    if (window == nullptr)
+        throw xadrelo::io::FileError(refusal.toStdString());
+    return show(window);
+}
+
+QWidget *EventOpener::show(QWidget *window)
+{
     windows_.removeAll(nullptr);
     place(*window);
     // Another event from the event window as from the rating window: Ctrl+O
@@ -123,12 +144,13 @@ QWidget *EventOpener::open(const QString &path)
 void EventOpener::askAndOpen()
 {
     QWidget *parent = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : &rating_;
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Abrir relatório de torneio"), QString(),
-                                     QStringLiteral("Relatórios de torneio (*.trf *.txt *.tab);;Todos os arquivos (*)"),
-                                     nullptr, QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty())
-        open(path);
+    // Several files chosen together are one rating period.
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        parent, QStringLiteral("Abrir relatório de torneio"), QString(),
+        QStringLiteral("Relatórios de torneio (*.trf *.txt *.tab);;Todos os arquivos (*)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (!paths.isEmpty())
+        openAll(paths);
 }
 
 QString EventOpener::replaceQuestion(std::size_t have, std::size_t bring)

@@ -22,7 +22,7 @@ public:
     // Where the event windows come from: found the first time an event is
     // opened (the program loads its module then) and kept. It may raise
     // io::FileError.
-    using WindowMaker = std::function<MakeEventWindow *()>;
+    using WindowMaker = std::function<EventModule()>;
 
     EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent = nullptr);
     ~EventOpener() override;
@@ -32,7 +32,12 @@ public:
     // a tournament report, or when the event windows cannot be loaded; then
     // no window opens.
     QWidget *open(const QString &path);
-    // Asks for a file, then opens it.
+    // Files opened together: one as open does, several in one window of
+    // their rating period. Raises io::FileError for the first file refused,
+    // or for events that cannot be rated as one period; then no window
+    // opens.
+    QWidget *openAll(const QStringList &paths);
+    // Asks for files, then opens them together.
     void askAndOpen();
     // The rating window is the main one: closing it ends the program.
     void makeRatingWindowMain();
@@ -55,11 +60,13 @@ private:
     static constexpr int kStep = 24;
 
     void place(QWidget &window) const;
+    QWidget *show(QWidget *window);
+    const EventModule &module();
     void sendToCalculator(QWidget *from, const CalculatorGames &games);
 
     TFormRating &rating_;
     WindowMaker maker_;
-    MakeEventWindow *makeWindow_ = nullptr;
+    EventModule module_;
     QList<QPointer<QWidget>> windows_;
     bool ratingIsMain_ = false;
 };

@@ -28,14 +28,13 @@ int main(int argc, char **argv)
         } else {
             // "xadrelo EVENT.trf", as a file manager starts it: the event
             // window alone, and the program ends with its last window.
+            // Several files are one rating period, in one window.
             bool opened = false;
-            for (const QString &file : files) {
-                try {
-                    opener.open(file);
-                    opened = true;
-                } catch (const xadrelo::io::FileError &e) {
-                    app.showError(QString::fromStdString(e.message()));
-                }
+            try {
+                opener.openAll(files);
+                opened = true;
+            } catch (const xadrelo::io::FileError &e) {
+                app.showError(QString::fromStdString(e.message()));
             }
             status = opened ? app.exec() : 1;
         }

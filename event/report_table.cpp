@@ -149,7 +149,7 @@ std::vector<EventFact> eventFacts(const trf::Event &event)
     std::vector<EventFact> facts;
     const auto add = [&](std::string_view label, std::string value) {
         if (!value.empty())
-            facts.push_back({label, std::move(value)});
+            facts.push_back({std::string(label), std::move(value)});
     };
     add("Torneio", event.name);
     add("Local", event.place);
@@ -258,6 +258,121 @@ Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
     default:
         return {};
     }
+}
+
+Cell PeriodReportTable::cell(std::size_t row, PeriodColumn column) const
+{
+    if (!column.event)
+        return cell(row, column.column);
+    for (const PeriodEntry &entry : period_->players()[row].entries)
+        if (entry.event == *column.event) {
+            if (column.column == ReportColumn::FideGames)
+                return whole(entry.games);
+            if (column.column == ReportColumn::FidePoints)
+                return {CellKind::Halves, entry.halves, {}};
+        }
+    return {};
+}
+
+std::string eventTag(std::size_t event)
+{
+    return "T" + std::to_string(event + 1);
+}
+
+namespace {
+
+// The period's own counts stand beside each event's: named for the period,
+// not for the rule, which every column of the window follows.
+constexpr ColumnTitles kPeriodGames = {"Partidas\nno período", "Partidas (período)", "partidas",
+                                       "Partidas que a regra da FIDE conta em todo o período", true};
+constexpr ColumnTitles kPeriodPoints = {"Pontos\nno período", "Pontos (período)", "pontos contados",
+                                        "Pontos nas partidas que a regra da FIDE conta em todo o período", true};
+
+} // namespace
+
+PeriodColumnTitles PeriodReportTable::titles(PeriodColumn column) const
+{
+    if (!column.event) {
+        const ColumnTitles &t = column.column == ReportColumn::FideGames    ? kPeriodGames
+                                : column.column == ReportColumn::FidePoints ? kPeriodPoints
+                                                                            : titlesOf(column.column);
+        return {std::string(t.screen), std::string(t.file), std::string(t.tooltip), t.numeric};
+    }
+    const std::string tag = eventTag(*column.event);
+    const std::string event = periodEventText(*period_, *column.event);
+    if (column.column == ReportColumn::FideGames)
+        return {"Partidas\n" + tag, "Partidas " + tag, "Partidas que a regra da FIDE conta em " + tag + ": " + event,
+                true};
+    return {"Pontos\n" + tag, "Pontos " + tag, "Pontos nas partidas que a regra da FIDE conta em " + tag + ": " + event,
+            true};
+}
+
+namespace {
+
+void addEventColumns(std::vector<PeriodColumn> &columns, std::size_t events)
+{
+    for (std::size_t e = 0; e < events; ++e) {
+        columns.push_back({ReportColumn::FideGames, e});
+        columns.push_back({ReportColumn::FidePoints, e});
+    }
+}
+
+std::vector<PeriodColumn> periodColumns(std::initializer_list<ReportColumn> player, std::size_t events,
+                                        std::initializer_list<ReportColumn> period)
+{
+    std::vector<PeriodColumn> columns;
+    for (const ReportColumn column : player)
+        columns.push_back({column, {}});
+    addEventColumns(columns, events);
+    for (const ReportColumn column : period)
+        columns.push_back({column, {}});
+    return columns;
+}
+
+} // namespace
+
+std::vector<PeriodColumn> periodWindowColumns(std::size_t events)
+{
+    return periodColumns(
+        {ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation, ReportColumn::Rating},
+        events,
+        {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::FideChange,
+         ReportColumn::FideNewRating});
+}
+
+std::vector<PeriodColumn> periodFileColumns(std::size_t events)
+{
+    return periodColumns({ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation,
+                          ReportColumn::BirthYear, ReportColumn::Rating},
+                         events,
+                         {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::KSource,
+                          ReportColumn::Expected, ReportColumn::FideChange, ReportColumn::FideNewRating});
+}
+
+std::string periodEventName(const RatingPeriod &period, std::size_t event)
+{
+    const PeriodEvent &e = period.event(event);
+    return e.event->name.empty() ? e.label : e.event->name;
+}
+
+std::string periodEventText(const RatingPeriod &period, std::size_t event)
+{
+    const PeriodEvent &e = period.event(event);
+    std::string text = periodEventName(period, event);
+    for (const std::string &fact : {e.event->place, datesText(*e.event)})
+        if (!fact.empty())
+            text += " · " + fact;
+    return text;
+}
+
+std::vector<EventFact> periodFacts(const RatingPeriod &period)
+{
+    std::vector<EventFact> facts;
+    if (const std::optional<trf::Date> start = period.start())
+        facts.push_back({"Início do período", dateText({}, start)});
+    for (std::size_t e = 0; e < period.eventCount(); ++e)
+        facts.push_back({"Torneio " + eventTag(e), periodEventText(period, e)});
+    return facts;
 }
 
 } // namespace xadrelo::event

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,25 @@ private:
     const EventRatings *ratings_;
 };
 
+// A column of a period's report: one of the report's for the whole period,
+// or, with an event, the games (FideGames) or points (FidePoints) FIDE's rule
+// counts in that event alone.
+struct PeriodColumn {
+    ReportColumn column;
+    std::optional<std::size_t> event; // among the period's events
+
+    friend bool operator==(const PeriodColumn &, const PeriodColumn &) = default;
+};
+
+// A period column's titles, as ColumnTitles gives a report column's: an
+// event's own columns name the event by its tag.
+struct PeriodColumnTitles {
+    std::string screen;
+    std::string file;
+    std::string tooltip;
+    bool numeric;
+};
+
 // The report of a rating period: one row per player of the period, in the
 // order the events first name them. The columns of FIDE's rule read the
 // period's figures, the player's the first event he played; a column of one
@@ -106,10 +126,23 @@ public:
     const RatingPeriod &period() const { return *period_; }
     std::size_t rows() const { return period_->players().size(); }
     Cell cell(std::size_t row, ReportColumn column) const;
+    // An event's column is empty for a player who did not play there.
+    Cell cell(std::size_t row, PeriodColumn column) const;
+    PeriodColumnTitles titles(PeriodColumn column) const;
 
 private:
     const RatingPeriod *period_;
 };
+
+// The period's columns in the window: the player, each event's games and
+// points, then the period's; in its files the same with what a rating
+// officer checks besides (birth year, K's source, expected points).
+std::vector<PeriodColumn> periodWindowColumns(std::size_t events);
+std::vector<PeriodColumn> periodFileColumns(std::size_t events);
+
+// How a period's reports name an event in a column's title: T1, T2, ... in
+// the period's order, each spelled out once above the table.
+std::string eventTag(std::size_t event);
 
 // A title as arbiters write it: GM, IM, FM, CM, WGM, WIM, WFM and WCM for
 // the report format's g, m, f, c, wg, wm, wf and wc (an "m" alone would read
@@ -124,10 +157,18 @@ std::string datesText(const trf::Event &event);
 // What a report says of its event above the table, as label and value:
 // the name, place, dates, rounds and chief arbiter the file gives.
 struct EventFact {
-    std::string_view label;
+    std::string label;
     std::string value;
 };
 std::vector<EventFact> eventFacts(const trf::Event &event);
+
+// What a period's report says above the table: every event by its tag, its
+// name (or, without one, how the user named its file), place and dates.
+std::vector<EventFact> periodFacts(const RatingPeriod &period);
+// One event of them: its name, or how the user named its file; on one line
+// with its place and dates.
+std::string periodEventName(const RatingPeriod &period, std::size_t event);
+std::string periodEventText(const RatingPeriod &period, std::size_t event);
 
 // The columns of the window's reports (the CSV, the spreadsheet, the PDF
 // and the printout), in their order.

@@ -51,4 +51,26 @@ sleep 2
 key Down; key Down; key Down
 shot "Aberto Xadrelo de Teste — Xadrelo" docs/evento.png
 key alt+F4
-echo "wrote docs/sobre.png, docs/xadrelo.png and docs/evento.png"
+
+# A rating period: the open's first four rounds and its last five, opened
+# together, a player chosen.
+sleep 0.5
+python3 - tests/cli/fixtures/swiss40.trf "$work" <<'SPLIT'
+import sys
+lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
+for first, last, stage in ((1, 4, "1ª"), (5, 9, "2ª")):
+    out = []
+    for line in lines:
+        if line.startswith("012 "):
+            line = "012 Aberto Xadrelo, " + stage + " etapa"
+        elif line.startswith("001 "):  # rounds from column 92, ten columns each
+            line = line[:91] + line[91 + 10 * (first - 1):91 + 10 * last]
+        out.append(line)
+    open(f"{sys.argv[2]}/etapa{first}.trf", "w", encoding="utf-8").write("\n".join(out))
+SPLIT
+"$program" "$work/etapa1.trf" "$work/etapa5.trf" >/dev/null 2>&1 &
+sleep 2
+key Down; key Down; key Down
+shot "Período de rating: 2 torneios — Xadrelo" docs/periodo.png
+key alt+F4
+echo "wrote docs/sobre.png, docs/xadrelo.png, docs/evento.png and docs/periodo.png"

@@ -1,6 +1,7 @@
 #include "ui/event_module.h"
 
 #include "ui/event_window.h"
+#include "ui/period_window.h"
 
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator)
 {
@@ -11,4 +12,14 @@ QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const
         window, &EventWindow::openInCalculator, window,
         [window, toCalculator](const CalculatorGames &games) { toCalculator(window, games); }, Qt::QueuedConnection);
     return window;
+}
+
+QWidget *makePeriodWindow(std::vector<xadrelo::trf::Event> &&events, const QStringList &paths, QString &refusal)
+{
+    try {
+        return new PeriodWindow(std::move(events), paths);
+    } catch (const xadrelo::event::PeriodError &e) {
+        refusal = QString::fromStdString(e.message());
+        return nullptr;
+    }
 }

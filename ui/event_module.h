@@ -7,14 +7,16 @@
 // module the first time an event is opened; this header is all the two
 // share.
 //
-// Across the boundary goes one plain function and nothing with a vtable of
-// ours: each side keeps its own copy of our classes' type information, so a
-// virtual call through one of our classes would meet a type the other side
+// Across the boundary go plain functions (one for an event's window, one
+// for a period's) and nothing with a vtable of ours: each side keeps its own
+// copy of our classes' type information, so a virtual call through one of
+// our classes, or an exception of ours, would meet a type the other side
 // does not know as its own (the undefined-behaviour checker stops on it).
 
 #include "trf/tournament_report.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -41,9 +43,29 @@ using ToCalculator = std::function<void(QWidget *from, const CalculatorGames &ga
 // it deletes itself when closed.
 using MakeEventWindow = QWidget *(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator);
 
-// The module's one exported symbol, a MakeEventWindow.
-inline constexpr char kMakeEventWindowSymbol[] = "xadrelo_make_event_window";
+// Builds the window of a rating period from the events read from the files
+// at paths (one each, in their order), not yet shown; it deletes itself when
+// closed. Events that cannot be rated as one period give no window (nullptr)
+// and the reason, one line, in refusal: the refusal is a text, since an
+// exception of ours would not be known as such across the boundary.
+using MakePeriodWindow = QWidget *(std::vector<xadrelo::trf::Event> &&events, const QStringList &paths,
+                                   QString &refusal);
 
-// The same function, linked in: for the tests and benchmarks that build event
-// windows in their own process.
+// The module's exported symbols, a MakeEventWindow and a MakePeriodWindow.
+inline constexpr char kMakeEventWindowSymbol[] = "xadrelo_make_event_window";
+inline constexpr char kMakePeriodWindowSymbol[] = "xadrelo_make_period_window";
+
+// What the program finds in the module.
+struct EventModule {
+    MakeEventWindow *event = nullptr;
+    MakePeriodWindow *period = nullptr;
+};
+
+// The same functions, linked in: for the tests and benchmarks that build
+// event windows in their own process.
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator);
+QWidget *makePeriodWindow(std::vector<xadrelo::trf::Event> &&events, const QStringList &paths, QString &refusal);
+inline EventModule linkedEventModule()
+{
+    return {&makeEventWindow, &makePeriodWindow};
+}

@@ -1,4 +1,4 @@
-// The entry of the event windows' module: the one symbol it exports (the
+// The entries of the event windows' module: the symbols it exports (the
 // rest is hidden, its static libraries' symbols included), found by name
 // when the program loads it.
 
@@ -12,5 +12,12 @@ xadrelo_make_event_window(xadrelo::trf::Event &&event, const QString &path, cons
     return makeEventWindow(std::move(event), path, toCalculator);
 }
 
-// The signature the program looks the symbol up with.
+extern "C" __attribute__((visibility("default"))) QWidget *
+xadrelo_make_period_window(std::vector<xadrelo::trf::Event> &&events, const QStringList &paths, QString &refusal)
+{
+    return makePeriodWindow(std::move(events), paths, refusal);
+}
+
+// The signatures the program looks the symbols up with.
 static_assert(std::is_same_v<decltype(xadrelo_make_event_window), MakeEventWindow>);
+static_assert(std::is_same_v<decltype(xadrelo_make_period_window), MakePeriodWindow>);

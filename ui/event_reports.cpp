@@ -1,7 +1,6 @@
 #include "ui/event_reports.h"
 
 #include "io/files.h"
-#include "ui/event_table_model.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +21,6 @@
 namespace {
 
 using xadrelo::event::CellKind;
-using xadrelo::event::ReportColumn;
 
 QString fromUtf8(std::string_view text)
 {
@@ -44,7 +42,7 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-void writeXlsx(const EventTableModel &model, const std::string &target, const std::string &temporary)
+void writeXlsx(const ReportSource &report, const std::string &target, const std::string &temporary)
 {
     lxw_workbook *workbook = workbook_new(temporary.c_str());
     if (workbook == nullptr)
@@ -59,7 +57,7 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     lxw_format *points = workbook_add_format(workbook);
     format_set_num_format(points, "0.0");
 
-    const auto &columns = xadrelo::event::kFileColumns;
+    const std::vector<ReportSource::Column> columns = report.reportColumns();
     std::vector<std::size_t> widths(columns.size());
     const auto fit = [&](std::size_t column, const QString &text) {
         widths[column] = std::max(widths[column], static_cast<std::size_t>(text.size()));
@@ -67,27 +65,26 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
     // The event above the table, a label and its value a row, then a blank
     // row; the table's titles after them stay on screen as it scrolls.
     lxw_row_t top = 0;
-    for (const xadrelo::event::EventFact &fact : xadrelo::event::eventFacts(model.ratings().event())) {
-        worksheet_write_string(sheet, top, 0, std::string(fact.label).c_str(), bold);
+    for (const xadrelo::event::EventFact &fact : report.headerFacts()) {
+        worksheet_write_string(sheet, top, 0, fact.label.c_str(), bold);
         worksheet_write_string(sheet, top, 1, fact.value.c_str(), nullptr);
         ++top;
     }
     const lxw_row_t titleRow = top + 1;
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        const QString title = EventTableModel::columnTitle(columns[column]);
+        const QString &title = columns[column].title;
         worksheet_write_string(sheet, titleRow, static_cast<lxw_col_t>(column), utf8(title).c_str(), bold);
         fit(column, title);
     }
-    const xadrelo::event::ReportTable &table = model.table();
-    for (int row = 0; row < model.rowCount(); ++row) {
+    for (int row = 0; row < report.reportRows(); ++row) {
         const auto r = static_cast<lxw_row_t>(titleRow + 1 + static_cast<lxw_row_t>(row));
         for (std::size_t column = 0; column < columns.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
-            const QString text = model.cellText(row, columns[column], QLatin1Char('.'));
+            const xadrelo::event::Cell cell = report.reportCell(row, static_cast<int>(column));
+            const QString text = cellText(cell, QLatin1Char('.'));
             if (text.isEmpty())
                 continue;
             fit(column, text);
-            const xadrelo::event::Cell cell = table.cell(static_cast<std::size_t>(row), columns[column]);
             const auto value = static_cast<double>(cell.number);
             // Numbers stay numbers; halves and hundredths become the
             // decimals they stand for.
@@ -121,17 +118,16 @@ void writeXlsx(const EventTableModel &model, const std::string &target, const st
         throw xadrelo::io::FileError(target + ": " + lxw_strerror(error));
 }
 
-void writePdf(const EventTableModel &model, const std::string &target, const std::string &temporary)
+void writePdf(const ReportSource &report, const std::string &target, const std::string &temporary)
 {
     QFile file(QString::fromStdString(temporary));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw xadrelo::io::FileError(target + ": " + file.errorString().toStdString());
     {
         QPdfWriter writer(&file);
-        writer.setTitle(model.ratings().event().name.empty() ? QStringLiteral("Xadrelo")
-                                                             : QString::fromStdString(model.ratings().event().name));
+        writer.setTitle(report.documentTitle());
         writer.setCreator(QStringLiteral("Xadrelo"));
-        printReport(model, writer);
+        printReport(report, writer);
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
         throw xadrelo::io::FileError(target + ": " + file.errorString().toStdString());
@@ -139,27 +135,7 @@ void writePdf(const EventTableModel &model, const std::string &target, const std
 
 } // namespace
 
-QStringList eventHeaderLines(const EventTableModel &model)
-{
-    const xadrelo::trf::Event &event = model.ratings().event();
-    QStringList lines;
-    lines << (event.name.empty() ? QStringLiteral("Torneio sem nome") : QString::fromStdString(event.name));
-    QStringList facts;
-    if (!event.place.empty())
-        facts << QString::fromStdString(event.place);
-    if (const std::string dates = xadrelo::event::datesText(event); !dates.empty())
-        facts << QString::fromStdString(dates);
-    const auto plural = [](std::size_t n, const char *one, const char *many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
-    };
-    facts << plural(event.roundCount(), "rodada", "rodadas") << plural(event.players.size(), "jogador", "jogadores")
-          << plural(static_cast<std::size_t>(model.ratings().countedGames()), "partida com rating contada",
-                    "partidas com rating contadas");
-    lines << facts.join(QStringLiteral(" · "));
-    return lines;
-}
-
-QByteArray csvReport(const EventTableModel &model, ReportFormat format)
+QByteArray csvReport(const ReportSource &report, ReportFormat format)
 {
     // Spreadsheets set up for Brazil split fields at ';' and read numbers
     // with a decimal comma, and take a file for UTF-8 only from its byte
@@ -168,25 +144,24 @@ QByteArray csvReport(const EventTableModel &model, ReportFormat format)
     const QChar separator = brazil ? QLatin1Char(';') : QLatin1Char(',');
     const QChar decimalPoint = brazil ? QLatin1Char(',') : QLatin1Char('.');
     QString out = brazil ? QString(QChar(0xFEFF)) : QString();
+    const std::vector<ReportSource::Column> columns = report.reportColumns();
     const auto line = [&](auto cell) {
-        bool first = true;
-        for (const ReportColumn column : xadrelo::event::kFileColumns) {
-            if (!first)
+        for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+            if (column > 0)
                 out += separator;
-            first = false;
             out += csvField(cell(column), separator);
         }
         out += QLatin1String("\r\n");
     };
     // The event first, a label and its value a line, then a blank line
     // and the table.
-    for (const xadrelo::event::EventFact &fact : xadrelo::event::eventFacts(model.ratings().event()))
+    for (const xadrelo::event::EventFact &fact : report.headerFacts())
         out += csvField(fromUtf8(fact.label), separator) + separator + csvField(fromUtf8(fact.value), separator) +
                QLatin1String("\r\n");
     out += QLatin1String("\r\n");
-    line([](ReportColumn column) { return EventTableModel::columnTitle(column); });
-    for (int row = 0; row < model.rowCount(); ++row)
-        line([&](ReportColumn column) { return model.cellText(row, column, decimalPoint); });
+    line([&](int column) { return columns[static_cast<std::size_t>(column)].title; });
+    for (int row = 0; row < report.reportRows(); ++row)
+        line([&](int column) { return cellText(report.reportCell(row, column), decimalPoint); });
     return out.toUtf8();
 }
 
@@ -213,7 +188,7 @@ QFont pointFont(const QFont &base, qreal points, bool bold, QPaintDevice *device
 
 } // namespace
 
-void printReport(const EventTableModel &model, QPagedPaintDevice &device)
+void printReport(const ReportSource &report, QPagedPaintDevice &device)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 10, 12, 10),
                                      QPageLayout::Millimeter));
@@ -226,15 +201,14 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     const QFont title = pointFont(base, 12, true, &device);
     const QFontMetricsF titleMetrics(title, &device);
     const qreal width = device.width(), height = device.height();
-    const auto &columns = xadrelo::event::kFileColumns;
+    const std::vector<ReportSource::Column> columns = report.reportColumns();
     const int columnCount = static_cast<int>(columns.size());
-    const auto column = [&](int c) { return columns[static_cast<std::size_t>(c)]; };
+    const auto text = [&](int r, int c) { return cellText(report.reportCell(r, c), QLatin1Char(',')); };
     QStringList titles;
     int titleLines = 1;
     for (int c = 0; c < columnCount; ++c) {
         // The titles as on screen, the rule on a line of its own.
-        const std::string_view screen = xadrelo::event::titlesOf(column(c)).screen;
-        titles << fromUtf8(screen);
+        titles << columns[static_cast<std::size_t>(c)].screenTitle;
         titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
     }
     // Each column as wide as its title and its widest cell in any row, so
@@ -251,11 +225,10 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
             for (const QString &part : titles[c].split(QLatin1Char('\n')))
                 widths[static_cast<std::size_t>(c)] =
                     std::max(widths[static_cast<std::size_t>(c)], boldMetrics.horizontalAdvance(part));
-        for (int r = 0; r < model.rowCount(); ++r)
+        for (int r = 0; r < report.reportRows(); ++r)
             for (int c = 0; c < columnCount; ++c)
                 widths[static_cast<std::size_t>(c)] =
-                    std::max(widths[static_cast<std::size_t>(c)],
-                             metrics.horizontalAdvance(model.cellText(r, column(c), QLatin1Char(','))));
+                    std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(text(r, c)));
         // A little room beyond the measured advance: an advance computed
         // again when painting may come out a hair wider and elide the text.
         qreal total = 0;
@@ -279,20 +252,22 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     qreal total = 0;
     for (const qreal w : widths)
         total += w;
-    const auto name =
-        static_cast<std::size_t>(std::find(columns.begin(), columns.end(), ReportColumn::Name) - columns.begin());
-    widths[name] = std::max(widths[name] + width - total, widths[name]);
+    const auto name = static_cast<std::size_t>(
+        std::find_if(columns.begin(), columns.end(), [](const ReportSource::Column &c) { return c.name; }) -
+        columns.begin());
+    if (name < widths.size())
+        widths[name] = std::max(widths[name] + width - total, widths[name]);
     std::vector<qreal> left(columns.size() + 1);
     for (std::size_t c = 0; c < widths.size(); ++c)
         left[c + 1] = left[c] + widths[c];
     const qreal headerRow = titleLines * boldMetrics.height() + 2 * pad;
-    const QStringList header = eventHeaderLines(model);
+    const QStringList header = report.headerLines();
     const qreal titleBlock = titleMetrics.height() + line * (static_cast<qreal>(header.size()) - 1) + line;
     const qreal footer = 2 * line;
     const auto fit = [](qreal room) { return std::max(1, static_cast<int>(room)); };
     const int firstRows = fit((height - titleBlock - headerRow - footer) / row);
     const int otherRows = fit((height - headerRow - footer) / row);
-    const int rows = model.rowCount();
+    const int rows = report.reportRows();
     const int pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
 
     const auto cellRect = [&](int c, qreal top, qreal h) {
@@ -326,13 +301,13 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
         const int last = std::min(rows, next + (page == 0 ? firstRows : otherRows));
         for (; next < last; ++next, y += row) {
             for (int c = 0; c < columnCount; ++c) {
-                const QString text = model.cellText(next, column(c), QLatin1Char(','));
-                if (text.isEmpty())
+                const QString cellString = text(next, c);
+                if (cellString.isEmpty())
                     continue;
                 const QRectF cell = cellRect(c, y + pad, line);
-                const bool number = EventTableModel::numeric(column(c));
+                const bool number = columns[static_cast<std::size_t>(c)].numeric;
                 painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                                 metrics.elidedText(text, Qt::ElideRight, cell.width()));
+                                 metrics.elidedText(cellString, Qt::ElideRight, cell.width()));
             }
             painter.setPen(rule);
             painter.drawLine(QPointF(0, y + row), QPointF(width, y + row));
@@ -343,31 +318,32 @@ void printReport(const EventTableModel &model, QPagedPaintDevice &device)
     }
 }
 
-void writeReport(const EventTableModel &model, const QString &path, ReportFormat format)
+void writeReport(const ReportSource &report, const QString &path, ReportFormat format)
 {
     const std::string target = path.toStdString();
     switch (format) {
     case ReportFormat::CsvBrazil:
     case ReportFormat::CsvInternational:
-        xadrelo::io::replaceFile(target, csvReport(model, format).toStdString());
+        xadrelo::io::replaceFile(target, csvReport(report, format).toStdString());
         return;
     case ReportFormat::Xlsx:
         xadrelo::io::replaceFileWith(target,
-                                     [&](const std::string &temporary) { writeXlsx(model, target, temporary); });
+                                     [&](const std::string &temporary) { writeXlsx(report, target, temporary); });
         return;
     case ReportFormat::Pdf:
-        xadrelo::io::replaceFileWith(target, [&](const std::string &temporary) { writePdf(model, target, temporary); });
+        xadrelo::io::replaceFileWith(target,
+                                     [&](const std::string &temporary) { writePdf(report, target, temporary); });
         return;
     }
 }
 
-void writeReport(const EventTableModel &model, const QString &path)
+void writeReport(const ReportSource &report, const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     // A .csv named alone is the international form, which any program reads.
     for (const ReportFormatInfo &info : reportFormats())
         if (info.suffix == suffix && info.format != ReportFormat::CsvBrazil) {
-            writeReport(model, path, info.format);
+            writeReport(report, path, info.format);
             return;
         }
     throw xadrelo::io::FileError(path.toStdString() + ": formato desconhecido; use .csv, .xlsx ou .pdf");

@@ -1,8 +1,8 @@
 #include "ui/event_sort_filter_model.h"
 
-#include "ui/event_table_model.h"
+#include "ui/player_rows_model.h"
 
-EventSortFilterModel::EventSortFilterModel(EventTableModel &source, QObject *parent)
+EventSortFilterModel::EventSortFilterModel(PlayerRowsModel &source, QObject *parent)
     : QSortFilterProxyModel(parent), source_(source)
 {
     setSourceModel(&source);
@@ -10,7 +10,7 @@ EventSortFilterModel::EventSortFilterModel(EventTableModel &source, QObject *par
 
 void EventSortFilterModel::setNameFilter(const QString &text)
 {
-    const QString folded = EventTableModel::foldedForSearch(text);
+    const QString folded = PlayerRowsModel::foldedForSearch(text);
     if (folded == folded_)
         return;
     folded_ = folded;
@@ -26,22 +26,22 @@ bool EventSortFilterModel::lessThan(const QModelIndex &left, const QModelIndex &
 {
     // Straight from the figures: a QVariant per comparison would cost more
     // than the comparison at thousands of players.
-    const auto column = static_cast<EventColumn>(left.column());
+    const int column = left.column();
     const int a = left.row(), b = right.row();
     // Empty cells last in either order: the view reverses this answer for a
     // descending sort, so it is reversed here first.
     const bool descending = sortOrder() == Qt::DescendingOrder;
-    if (EventTableModel::numeric(column)) {
-        const std::optional<std::int64_t> x = source_.cellNumber(a, column), y = source_.cellNumber(b, column);
+    if (source_.sortsAsNumber(column)) {
+        const std::optional<std::int64_t> x = source_.sortNumber(a, column), y = source_.sortNumber(b, column);
         if (!x || !y)
             return x.has_value() != y.has_value() && (x.has_value() != descending);
         if (*x != *y)
             return *x < *y;
     } else {
-        const bool xEmpty = source_.textEmpty(a, column), yEmpty = source_.textEmpty(b, column);
-        if (xEmpty || yEmpty)
-            return xEmpty != yEmpty && (!xEmpty != descending);
-        if (const int order = source_.textKey(a, column).compare(source_.textKey(b, column)); order != 0)
+        const QCollatorSortKey *x = source_.sortKey(a, column), *y = source_.sortKey(b, column);
+        if (x == nullptr || y == nullptr)
+            return (x == nullptr) != (y == nullptr) && ((x != nullptr) != descending);
+        if (const int order = x->compare(*y); order != 0)
             return order < 0;
     }
     return descending ? a > b : a < b; // ties keep the starting order either way

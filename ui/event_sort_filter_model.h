@@ -2,17 +2,18 @@
 
 #include <QSortFilterProxyModel>
 
-class EventTableModel;
+class PlayerRowsModel;
 
-// The event table as the user orders and narrows it: numbers sort as
-// numbers, names by Portuguese collation, and empty cells go last whichever
-// way the column is sorted; the filter keeps the players whose name holds the
-// text typed, without regard to case or accents.
+// A table of players (an event's or a period's) as the user orders and
+// narrows it: numbers sort as numbers, names by Portuguese collation, and
+// empty cells go last whichever way the column is sorted; the filter keeps
+// the players whose name holds the text typed, without regard to case or
+// accents.
 class EventSortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
-    explicit EventSortFilterModel(EventTableModel &source, QObject *parent = nullptr);
+    explicit EventSortFilterModel(PlayerRowsModel &source, QObject *parent = nullptr);
 
     void setNameFilter(const QString &text);
 
@@ -21,6 +22,6 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    EventTableModel &source_;
+    PlayerRowsModel &source_;
     QString folded_;
 };

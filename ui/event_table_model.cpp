@@ -4,7 +4,6 @@
 #include "event/texts.h"
 
 #include <QCollator>
-#include <QLocale>
 
 #include <array>
 
@@ -13,20 +12,6 @@ using xadrelo::event::PlayerFigures;
 using xadrelo::event::ReportColumn;
 
 namespace {
-
-// A figure as the library writes it, with the decimal separator asked for.
-QString withDecimalPoint(const std::string &text, QChar decimalPoint)
-{
-    QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    if (decimalPoint != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), decimalPoint);
-    return s;
-}
-
-QString signedNumber(std::int64_t value)
-{
-    return value > 0 ? QLatin1Char('+') + QString::number(value) : QString::number(value);
-}
 
 QString fromUtf8(std::string_view text)
 {
@@ -54,10 +39,9 @@ QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
 } // namespace
 
 EventTableModel::EventTableModel(xadrelo::event::EventRatings &ratings, QObject *parent)
-    : QAbstractTableModel(parent), ratings_(&ratings), table_(ratings)
+    : PlayerRowsModel(parent), ratings_(&ratings), table_(ratings)
 {
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = playerCollator();
     const auto &players = ratings.event().players;
     for (const xadrelo::trf::Player &player : players) {
         names_.push_back(fromUtf8(player.name));
@@ -116,24 +100,7 @@ QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoi
     default:
         break;
     }
-    const xadrelo::event::Cell cell = table_.cell(r, column);
-    switch (cell.kind) {
-    case CellKind::Empty:
-        break;
-    case CellKind::Whole:
-        return QString::number(cell.number);
-    case CellKind::SignedWhole:
-        return signedNumber(cell.number);
-    case CellKind::Halves:
-        return withDecimalPoint(xadrelo::event::halfPointsText(cell.number), decimalPoint);
-    case CellKind::SignedHundredths:
-        return withDecimalPoint(xadrelo::event::signedHundredthsText(cell.number), decimalPoint);
-    case CellKind::Hundredths:
-        return withDecimalPoint(xadrelo::event::hundredthsText(cell.number), decimalPoint);
-    case CellKind::Text:
-        return fromUtf8(cell.text);
-    }
-    return {};
+    return ::cellText(table_.cell(r, column), decimalPoint);
 }
 
 const QCollatorSortKey &EventTableModel::textKey(int row, EventColumn column) const
@@ -153,15 +120,10 @@ bool EventTableModel::textEmpty(int row, EventColumn column) const
         .isEmpty();
 }
 
-QString EventTableModel::foldedForSearch(const QString &text)
+const QCollatorSortKey *EventTableModel::sortKey(int row, int column) const
 {
-    QString folded;
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    folded.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded += c;
-    return folded.toCaseFolded();
+    const auto c = static_cast<EventColumn>(column);
+    return textEmpty(row, c) ? nullptr : &textKey(row, c);
 }
 
 QVariant EventTableModel::data(const QModelIndex &index, int role) const
@@ -254,4 +216,50 @@ void EventTableModel::announceFideChanged(int first, int last)
 {
     emit dataChanged(index(first, static_cast<int>(EventColumn::FideK)),
                      index(last, static_cast<int>(EventColumn::FideNewRating)));
+}
+
+QStringList EventTableModel::headerLines() const
+{
+    const xadrelo::trf::Event &event = ratings_->event();
+    QStringList lines;
+    lines << (event.name.empty() ? QStringLiteral("Torneio sem nome") : QString::fromStdString(event.name));
+    QStringList facts;
+    if (!event.place.empty())
+        facts << QString::fromStdString(event.place);
+    if (const std::string dates = xadrelo::event::datesText(event); !dates.empty())
+        facts << QString::fromStdString(dates);
+    const auto plural = [](std::size_t n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+    };
+    facts << plural(event.roundCount(), "rodada", "rodadas") << plural(event.players.size(), "jogador", "jogadores")
+          << plural(static_cast<std::size_t>(ratings_->countedGames()), "partida com rating contada",
+                    "partidas com rating contadas");
+    lines << facts.join(QStringLiteral(" · "));
+    return lines;
+}
+
+std::vector<xadrelo::event::EventFact> EventTableModel::headerFacts() const
+{
+    return xadrelo::event::eventFacts(ratings_->event());
+}
+
+QString EventTableModel::documentTitle() const
+{
+    const std::string &name = ratings_->event().name;
+    return name.empty() ? QStringLiteral("Xadrelo") : QString::fromStdString(name);
+}
+
+std::vector<ReportSource::Column> EventTableModel::reportColumns() const
+{
+    std::vector<Column> columns;
+    for (const ReportColumn column : xadrelo::event::kFileColumns) {
+        const xadrelo::event::ColumnTitles &t = xadrelo::event::titlesOf(column);
+        columns.push_back({fromUtf8(t.file), fromUtf8(t.screen), t.numeric, column == ReportColumn::Name});
+    }
+    return columns;
+}
+
+xadrelo::event::Cell EventTableModel::reportCell(int row, int column) const
+{
+    return table_.cell(static_cast<std::size_t>(row), xadrelo::event::kFileColumns[static_cast<std::size_t>(column)]);
 }

@@ -2,8 +2,9 @@
 
 #include "event/event_ratings.h"
 #include "event/report_table.h"
+#include "ui/player_rows_model.h"
+#include "ui/report_source.h"
 
-#include <QAbstractTableModel>
 #include <QCollatorSortKey>
 #include <QString>
 
@@ -36,7 +37,8 @@ inline constexpr int kEventColumns = static_cast<int>(EventColumn::Count);
 // Every player of an event and their figures, one row each, in starting-rank
 // order. The figures are the library's, read where they lie; only the K
 // column is editable, and an edit recomputes that player's FIDE figures.
-class EventTableModel : public QAbstractTableModel {
+// The event's reports read it too, in the columns of event::kFileColumns.
+class EventTableModel : public PlayerRowsModel, public ReportSource {
     Q_OBJECT
 
 public:
@@ -88,9 +90,21 @@ public:
     // For sorting and filtering without a QVariant per comparison.
     const QCollatorSortKey &textKey(int row, EventColumn column) const;
     bool textEmpty(int row, EventColumn column) const;
-    // The name folded for a search: lower case, without accents.
-    const QString &foldedName(int row) const { return folded_[static_cast<std::size_t>(row)]; }
-    static QString foldedForSearch(const QString &text);
+    bool sortsAsNumber(int column) const override { return numeric(static_cast<EventColumn>(column)); }
+    std::optional<std::int64_t> sortNumber(int row, int column) const override
+    {
+        return cellNumber(row, static_cast<EventColumn>(column));
+    }
+    const QCollatorSortKey *sortKey(int row, int column) const override;
+    const QString &foldedName(int row) const override { return folded_[static_cast<std::size_t>(row)]; }
+
+    // The report: the event's facts above the columns of event::kFileColumns.
+    QStringList headerLines() const override;
+    std::vector<xadrelo::event::EventFact> headerFacts() const override;
+    QString documentTitle() const override;
+    std::vector<Column> reportColumns() const override;
+    int reportRows() const override { return rowCount(); }
+    xadrelo::event::Cell reportCell(int row, int column) const override;
 
     const QString &name(int row) const { return names_[static_cast<std::size_t>(row)]; }
 

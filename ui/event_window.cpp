@@ -5,27 +5,23 @@
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
 #include "ui/player_games_model.h"
+#include "ui/player_table.h"
 #include "ui/program_icon.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -78,7 +74,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     view_ = std::make_unique<EventSortFilterModel>(*table_);
     games_ = std::make_unique<PlayerGamesModel>(ratings_);
 
-    const QStringList header = eventHeaderLines(*table_);
+    const QStringList header = table_->headerLines();
     header_ = new QLabel(header.front(), this);
     header_->setObjectName(QStringLiteral("EventTitle"));
     header_->setTextFormat(Qt::PlainText);
@@ -95,7 +91,6 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     filter_->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
     filter_->setClearButtonEnabled(true);
     filter_->setAccessibleName(QStringLiteral("Filtrar por nome"));
-    filter_->installEventFilter(this);
     for (QToolButton *clear : filter_->findChildren<QToolButton *>())
         clear->setAccessibleName(QStringLiteral("Limpar o filtro"));
     everyoneK_ = new QSpinBox(this);
@@ -133,6 +128,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     fitColumns();
     playerTable_->horizontalHeader()->setStretchLastSection(true);
     playerTable_->installEventFilter(this);
+    new FilterKeys(filter_, playerTable_);
     // Tab goes from one control to the next, as everywhere else; arrows move
     // within a table.
     playerTable_->setTabKeyNavigation(false);
@@ -277,25 +273,7 @@ EventWindow::~EventWindow() = default;
 
 void EventWindow::fitColumns()
 {
-    // Each column as wide as its widest line of header or of the first rows,
-    // plus the sort arrow's room. Qt's own fit reserves the arrow on top of
-    // the header's margins in every column, which puts the last columns out
-    // of sight on a laptop's screen.
-    QHeaderView *header = playerTable_->horizontalHeader();
-    const QFontMetrics headerMetrics(header->font());
-    const QFontMetrics cellMetrics(playerTable_->font());
-    const int padding = 2 * playerTable_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int arrow = playerTable_->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-    const int rows = std::min(table_->rowCount(), 200);
-    for (int column = 0; column < kEventColumns; ++column) {
-        int width = 0;
-        for (const QString &line : table_->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
-            width = std::max(width, headerMetrics.horizontalAdvance(line));
-        width += arrow;
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, cellMetrics.horizontalAdvance(table_->index(row, column).data().toString()));
-        header->resizeSection(column, width + padding + 4);
-    }
+    fitPlayerColumns(playerTable_);
 }
 
 int EventWindow::selectedPlayer() const
@@ -365,72 +343,17 @@ void EventWindow::exportTo(const QString &path)
 
 void EventWindow::exportReport()
 {
-    QFileDialog dialog(this, QStringLiteral("Exportar relatório"));
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const std::vector<ReportFormatInfo> &formats = reportFormats();
-    QStringList filters;
-    for (const ReportFormatInfo &format : formats)
-        filters << format.filter;
-    const auto formatOf = [&](const QString &filter) {
-        return formats[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)))];
-    };
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(formats.front().suffix);
-    const QFileInfo source(path_);
-    dialog.setDirectory(source.absolutePath());
-    dialog.selectFile(source.completeBaseName() + QLatin1Char('.') + formats.front().suffix);
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&](const QString &filter) { dialog.setDefaultSuffix(formatOf(filter).suffix); });
-    // The name is what a user changes first: the keyboard goes there.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
-            name->setFocus(Qt::OtherFocusReason);
-            name->selectAll();
-        }
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const ReportFormatInfo &format = formatOf(dialog.selectedNameFilter());
-    QString path = dialog.selectedFiles().front();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == format.suffix) {
-        writeReport(*table_, path, format.format);
-        return;
-    }
-    // A name typed with another format's suffix asks for that format.
-    for (const ReportFormatInfo &other : formats)
-        if (other.suffix == suffix) {
-            writeReport(*table_, path);
-            return;
-        }
-    writeReport(*table_, path + QLatin1Char('.') + format.suffix, format.format);
+    exportReportAsked(this, *table_, path_);
 }
 
 void EventWindow::printReport()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    ::printReport(*table_, printer);
+    printReportAsked(this, *table_, windowTitle());
 }
 
 void EventWindow::sortByCurrentColumn()
 {
-    const QModelIndex current = playerTable_->currentIndex();
-    if (!current.isValid())
-        return;
-    const QHeaderView *header = playerTable_->horizontalHeader();
-    const Qt::SortOrder order =
-        header->sortIndicatorSection() == current.column() && header->sortIndicatorOrder() == Qt::AscendingOrder
-            ? Qt::DescendingOrder
-            : Qt::AscendingOrder;
-    playerTable_->sortByColumn(current.column(), order);
-    playerTable_->scrollTo(playerTable_->currentIndex());
+    ::sortByCurrentColumn(playerTable_);
 }
 
 void EventWindow::sendToCalculator()
@@ -442,21 +365,6 @@ void EventWindow::sendToCalculator()
 
 bool EventWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // From the filter, Enter or Down goes to the players it leaves, and Esc
-    // empties it.
-    if (watched == filter_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-            playerTable_->setFocus(Qt::TabFocusReason);
-            if (!playerTable_->currentIndex().isValid() && view_->rowCount() > 0)
-                playerTable_->setCurrentIndex(view_->index(0, 0));
-            return true;
-        }
-        if (key == Qt::Key_Escape && !filter_->text().isEmpty()) {
-            filter_->clear();
-            return true;
-        }
-    }
     // Delete on a K cell gives the player back the K of the rule (or of
     // everyone); while the cell is edited, keys go to its editor instead.
     if (watched == playerTable_ && event->type() == QEvent::KeyPress &&

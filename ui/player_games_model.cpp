@@ -96,18 +96,24 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || player_ < 0)
         return {};
-    const auto player = static_cast<std::size_t>(player_), r = static_cast<std::size_t>(index.row());
-    const xadrelo::trf::Round &round = ratings_.event().players[player].rounds[r];
-    const xadrelo::trf::Player *opponent = round.opponent != 0 ? ratings_.event().player(round.opponent) : nullptr;
+    return roundData(ratings_, static_cast<std::size_t>(player_), static_cast<std::size_t>(index.row()), index.column(),
+                     role);
+}
+
+QVariant PlayerGamesModel::roundData(const xadrelo::event::EventRatings &ratings, std::size_t player, std::size_t r,
+                                     int column, int role)
+{
+    const xadrelo::trf::Round &round = ratings.event().players[player].rounds[r];
+    const xadrelo::trf::Player *opponent = round.opponent != 0 ? ratings.event().player(round.opponent) : nullptr;
     if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() == Round || index.column() == OpponentRating || index.column() == FideChange;
+        const bool number = column == Round || column == OpponentRating || column == FideChange;
         return QVariant::fromValue(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
+    switch (column) {
     case Round:
-        return QString::number(index.row() + 1);
+        return QString::number(r + 1);
     case Colour:
         return colourText(round.colour);
     case Opponent:
@@ -119,15 +125,14 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
     case Result:
         return resultText(round.result);
     case Counts: {
-        const GameCount count = ratings_.count(player, r);
+        const GameCount count = ratings.count(player, r);
         // Our method rates a rating no FIDE list holds; FIDE's rule does not.
-        if (count == GameCount::Counts &&
-            ratings_.count(player, r, xadrelo::event::Counting::Fide) != GameCount::Counts)
+        if (count == GameCount::Counts && ratings.count(player, r, xadrelo::event::Counting::Fide) != GameCount::Counts)
             return QStringLiteral("só adv. médio: rating fora da lista da FIDE");
         return countText(count);
     }
     case FideChange:
-        if (const std::optional<xadrelo::FideGameFigures> game = ratings_.fideGame(player, r))
+        if (const std::optional<xadrelo::FideGameFigures> game = ratings.fideGame(player, r))
             return QString::fromStdString(xadrelo::event::signedHundredthsText(game->change))
                 .replace(QLatin1Char('.'), QLatin1Char(','));
         return QString();
@@ -136,11 +141,16 @@ QVariant PlayerGamesModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant PlayerGamesModel::headerData(int section, Qt::Orientation orientation, int role) const
+QString PlayerGamesModel::columnTitle(int column)
 {
     static const char16_t *const titles[] = {u"Rodada",    u"Cor",   u"Adversário", u"Rating",
                                              u"Resultado", u"Conta", u"dR FIDE"};
+    return column >= 0 && column < ColumnCount ? QString::fromUtf16(titles[column]) : QString();
+}
+
+QVariant PlayerGamesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return QString::fromUtf16(titles[section]);
+        return columnTitle(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -29,6 +29,11 @@ public:
 
     // Why a round does not count, or "sim".
     static QString countText(xadrelo::GameCount count);
+    // A column of one round of a player: what the model answers for it, for
+    // every list of games that shows rounds.
+    static QVariant roundData(const xadrelo::event::EventRatings &ratings, std::size_t player, std::size_t round,
+                              int column, int role);
+    static QString columnTitle(int column);
 
 private:
     const xadrelo::event::EventRatings &ratings_;

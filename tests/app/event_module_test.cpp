@@ -31,7 +31,7 @@ private:
 private slots:
     void theModuleMakesEventWindowsThatSendPlayersBack()
     {
-        MakeEventWindow *make = loadEventModule(QStringLiteral(EVENT_MODULE));
+        MakeEventWindow *make = loadEventModule(QStringLiteral(EVENT_MODULE)).event;
         const QString path = QStringLiteral(FIXTURES "round_robin.trf");
         xadrelo::trf::Event event = xadrelo::trf::readTournamentReport(
             xadrelo::io::readWholeFile(path.toStdString(), xadrelo::trf::kMaxReportBytes));
@@ -62,7 +62,7 @@ private slots:
             QVERIFY2(QStringList({"1", "1/2 - 1/2", "0"}).contains(game.result), qPrintable(game.result));
 
         // Loaded once: a second load gives the same function.
-        QVERIFY(loadEventModule(QStringLiteral(EVENT_MODULE)) == make);
+        QVERIFY(loadEventModule(QStringLiteral(EVENT_MODULE)).event == make);
     }
 
     void aMissingModuleIsNamed()

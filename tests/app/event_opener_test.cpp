@@ -10,6 +10,7 @@
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
 #include "ui/event_window.h"
+#include "ui/period_window.h"
 #include "ui/string_grid.h"
 
 #include <QDropEvent>
@@ -95,7 +96,7 @@ private slots:
     {
         FormRating = new TFormRating;
         // The event windows linked in, as the module would make them.
-        opener_ = std::make_unique<EventOpener>(*FormRating, [] { return &makeEventWindow; });
+        opener_ = std::make_unique<EventOpener>(*FormRating, [] { return linkedEventModule(); });
     }
     void cleanup()
     {
@@ -121,6 +122,46 @@ private slots:
         QVERIFY(opener_->windows().isEmpty());
         for (QWidget *widget : QApplication::topLevelWidgets())
             QVERIFY(qobject_cast<EventWindow *>(widget) == nullptr);
+    }
+
+    // Files opened together: one window of their period; a file refused, or
+    // events that are no period, open nothing and say which file and why.
+    void severalFilesAreOnePeriodOrNothing()
+    {
+        QWidget *window =
+            opener_->openAll({QStringLiteral(FIXTURES "round_robin.trf"), QStringLiteral(FIXTURES "swiss40.trf")});
+        QVERIFY(qobject_cast<PeriodWindow *>(window) != nullptr);
+        QCOMPARE(opener_->windows().size(), 1);
+        QCOMPARE(window->findChild<QTableView *>("PlayerTable")->model()->rowCount(), 6 + 40);
+        delete window;
+
+        QTemporaryDir dir;
+        const QString broken = dir.filePath("quebrado.trf");
+        xadrelo::io::replaceFile(broken.toStdString(), "012 Quebrado\n001  1\n");
+        const struct {
+            QStringList paths;
+            QString message;
+        } refused[] = {
+            {{QStringLiteral(FIXTURES "round_robin.trf"), broken},
+             QStringLiteral("quebrado.trf: linha 2: registro de jogador curto demais para o número inicial (colunas 5 "
+                            "a 8)")},
+            {{QStringLiteral(FIXTURES "round_robin.trf"), QStringLiteral(FIXTURES "round_robin.trf")},
+             QStringLiteral("round_robin.trf e round_robin.trf são o mesmo torneio: Torneio Aberto de Teste, "
+                            "01/12/2026 a 05/12/2026")},
+        };
+        for (const auto &r : refused) {
+            try {
+                opener_->openAll(r.paths);
+                QFAIL("no error");
+            } catch (const xadrelo::io::FileError &e) {
+                QCOMPARE(QString::fromStdString(e.message()), r.message);
+            }
+        }
+        opener_->openAll({QStringLiteral(FIXTURES "round_robin.trf")}); // one file: its event window
+        QCOMPARE(opener_->windows().size(), 1);
+        QVERIFY(qobject_cast<EventWindow *>(opener_->windows().front().data()) != nullptr);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(qobject_cast<PeriodWindow *>(widget) == nullptr);
     }
 
     // Every event window inside the screen's free area, with room for a
@@ -183,7 +224,7 @@ private slots:
         int looked = 0;
         EventOpener opener(*FormRating, [&looked] {
             ++looked;
-            return &makeEventWindow;
+            return linkedEventModule();
         });
         QCOMPARE(looked, 0);
         QVERIFY_THROWS_EXCEPTION(xadrelo::io::FileError, opener.open(QStringLiteral(FIXTURES "nada.trf")));
@@ -199,7 +240,7 @@ private slots:
     void windowsThatCannotBeLoadedOpenNothing()
     {
         int looked = 0;
-        EventOpener opener(*FormRating, [&looked]() -> MakeEventWindow * {
+        EventOpener opener(*FormRating, [&looked]() -> EventModule {
             ++looked;
             throw xadrelo::io::FileError("A janela de eventos não pôde ser carregada: m.so: arquivo ou diretório "
                                          "inexistente");
@@ -296,8 +337,9 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(FormRating, &drop);
-        QTRY_COMPARE(opener_->windows().size(), 2);
-        QVERIFY(opener_->windows()[0]->windowTitle().startsWith(QStringLiteral("Torneio Aberto de Teste")));
+        // Two files dropped together are one rating period, in one window.
+        QTRY_COMPARE(opener_->windows().size(), 1);
+        QCOMPARE(opener_->windows()[0]->windowTitle(), QStringLiteral("Período de rating: 2 torneios — Xadrelo"));
         // A window of its own on the taskbar, with the program's icon.
         QVERIFY(!opener_->windows()[0]->windowIcon().pixmap(32, 32).isNull());
         QVERIFY(FormRating->isVisible()); // still there, still the main window

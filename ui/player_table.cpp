@@ -1,0 +1,132 @@
+#include "ui/player_table.h"
+
+#include "ui/event_reports.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+void fitPlayerColumns(QTableView *table)
+{
+    // Qt's own fit reserves the arrow on top of the header's margins in
+    // every column, which puts the last columns out of sight on a laptop's
+    // screen.
+    const QAbstractItemModel *model = table->model();
+    QHeaderView *header = table->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const QFontMetrics cellMetrics(table->font());
+    const int padding = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow = table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int rows = std::min(model->rowCount(), 200);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        int width = 0;
+        for (const QString &line : model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            width = std::max(width, headerMetrics.horizontalAdvance(line));
+        width += arrow;
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, cellMetrics.horizontalAdvance(model->index(row, column).data().toString()));
+        header->resizeSection(column, width + padding + 4);
+    }
+}
+
+void sortByCurrentColumn(QTableView *table)
+{
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid())
+        return;
+    const QHeaderView *header = table->horizontalHeader();
+    const Qt::SortOrder order =
+        header->sortIndicatorSection() == current.column() && header->sortIndicatorOrder() == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
+    table->sortByColumn(current.column(), order);
+    table->scrollTo(table->currentIndex());
+}
+
+FilterKeys::FilterKeys(QLineEdit *filter, QTableView *table) : QObject(filter), filter_(filter), table_(table)
+{
+    filter->installEventFilter(this);
+}
+
+bool FilterKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == filter_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            table_->setFocus(Qt::TabFocusReason);
+            if (!table_->currentIndex().isValid() && table_->model()->rowCount() > 0)
+                table_->setCurrentIndex(table_->model()->index(0, 0));
+            return true;
+        }
+        if (key == Qt::Key_Escape && !filter_->text().isEmpty()) {
+            filter_->clear();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void exportReportAsked(QWidget *parent, const ReportSource &report, const QString &sourcePath)
+{
+    QFileDialog dialog(parent, QStringLiteral("Exportar relatório"));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const std::vector<ReportFormatInfo> &formats = reportFormats();
+    QStringList filters;
+    for (const ReportFormatInfo &format : formats)
+        filters << format.filter;
+    const auto formatOf = [&](const QString &filter) {
+        return formats[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)))];
+    };
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(formats.front().suffix);
+    const QFileInfo source(sourcePath);
+    dialog.setDirectory(source.absolutePath());
+    dialog.selectFile(source.completeBaseName() + QLatin1Char('.') + formats.front().suffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString &filter) { dialog.setDefaultSuffix(formatOf(filter).suffix); });
+    // The name is what a user changes first: the keyboard goes there.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const ReportFormatInfo &format = formatOf(dialog.selectedNameFilter());
+    QString path = dialog.selectedFiles().front();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == format.suffix) {
+        writeReport(report, path, format.format);
+        return;
+    }
+    // A name typed with another format's suffix asks for that format.
+    for (const ReportFormatInfo &other : formats)
+        if (other.suffix == suffix) {
+            writeReport(report, path);
+            return;
+        }
+    writeReport(report, path + QLatin1Char('.') + format.suffix, format.format);
+}
+
+void printReportAsked(QWidget *parent, const ReportSource &report, const QString &documentName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printReport(report, printer);
+}

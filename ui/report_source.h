@@ -1,0 +1,40 @@
+#pragma once
+
+#include "event/report_table.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What the report writers (CSV, spreadsheet, PDF, printout) read, the same
+// for an event's window and a period's: the lines above the table, the
+// columns with their titles, and the cells, formatted by cellText alone.
+class ReportSource {
+public:
+    struct Column {
+        QString title;       // on one line: the CSV's, the spreadsheet's
+        QString screenTitle; // as on screen, the rule on a line of its own: the printout's
+        bool numeric;        // right-aligned
+        bool name;           // takes the printed page's spare width
+    };
+
+    // The title, then the lines under it, as the window's header and the
+    // printed page show them.
+    virtual QStringList headerLines() const = 0;
+    // Above the table of a CSV or a spreadsheet, a label and its value a row.
+    virtual std::vector<xadrelo::event::EventFact> headerFacts() const = 0;
+    // The name a PDF gives its document.
+    virtual QString documentTitle() const = 0;
+    virtual std::vector<Column> reportColumns() const = 0;
+    virtual int reportRows() const = 0;
+    virtual xadrelo::event::Cell reportCell(int row, int column) const = 0;
+
+protected:
+    ~ReportSource() = default;
+};
+
+// A cell's text with the decimal separator given: ',' on screen, '.' in a
+// file other programs read. Empty for an empty cell.
+QString cellText(const xadrelo::event::Cell &cell, QChar decimalPoint);
