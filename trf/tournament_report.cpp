@@ -509,55 +509,46 @@ void checkPairings(const Event &event)
 
 } // namespace
 
-Event readTournamentReport(std::string_view file, std::size_t maxBytes)
+namespace {
+
+// What any reader refuses before reading a line: a file too large to be an
+// event, or one in UTF-16, which no line of would read.
+void checkReadable(std::string_view file, std::size_t maxBytes)
 {
     if (file.size() > maxBytes)
         throw ReportError(0, "o arquivo passa de " + sizeText(maxBytes) + ", o limite de um relatório de torneio");
     if (looksLikeUtf16(file))
         throw ReportError(0, "o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
-    // A file already in UTF-8 is read where it lies: a second copy of a large
-    // event would double what reading it costs. Otherwise each line is
-    // decoded on its own as it is read.
-    const std::string_view bytes = text::withoutByteOrderMark(file);
-    const bool allUtf8 = validUtf8(bytes);
-    std::string decoded;
+}
 
-    Event event;
-    std::map<std::int64_t, Player> players;
-    // The last line with anything on it, and whether it is a player record
-    // that ends before the longest one: the mark of a file cut off.
-    std::int64_t lastLine = 0;
-    bool lastIsShortRecord = false;
-    int longestRecord = 0;
-    std::optional<ReportError> byteRecordFault;
-    bool characterColumnsSeen = false;
-    text::Lines lines(bytes);
-    for (std::string_view line; lines.next(line);) {
-        const std::int64_t lineNumber = lines.number();
-        const bool utf8 = allUtf8 || validUtf8(line);
-        if (!utf8) {
-            decoded.clear();
-            text::appendWindows1252(decoded, line);
-            line = decoded;
-        }
-        if (!trim(line).empty()) {
-            lastLine = lineNumber;
-            lastIsShortRecord = false;
-        }
+// The event's own records (name, place, dates, chief arbiter) into event.
+void readEventRecord(std::string_view line, Event &event)
+{
+    if (const auto name = headerText(line, "012"))
+        event.name = *name;
+    else if (const auto place = headerText(line, "022"))
+        event.place = *place;
+    else if (const auto startDate = headerText(line, "042"))
+        event.startDate = *startDate;
+    else if (const auto endDate = headerText(line, "052"))
+        event.endDate = *endDate;
+    else if (const auto arbiter = headerText(line, "102"))
+        event.chiefArbiter = *arbiter;
+}
 
-        if (const auto name = headerText(line, "012"))
-            event.name = *name;
-        else if (const auto place = headerText(line, "022"))
-            event.place = *place;
-        else if (const auto startDate = headerText(line, "042"))
-            event.startDate = *startDate;
-        else if (const auto endDate = headerText(line, "052"))
-            event.endDate = *endDate;
-        else if (const auto arbiter = headerText(line, "102"))
-            event.chiefArbiter = *arbiter;
-        if (!line.starts_with("001"))
-            continue; // other records, comments, rulers and extensions
+// The player records as they come, with what the whole file says of them:
+// whether its writer padded in bytes, and whether it looks cut off.
+class PlayerRecords {
+public:
+    // A line with anything on it: the last such is where a cut file ends.
+    void lineWithText(std::int64_t lineNumber)
+    {
+        lastLine_ = lineNumber;
+        lastIsShortRecord_ = false;
+    }
 
+    void add(std::string_view line, std::int64_t lineNumber, bool utf8)
+    {
         // Blanks or a TAB after the last field are padding, not a field.
         line = line.substr(0, line.find_last_not_of(" \t") + 1);
         ReadRecord record = readRecord(line, lineNumber, utf8);
@@ -566,43 +557,95 @@ Event readTournamentReport(std::string_view file, std::size_t maxBytes)
         // a record that reads only in bytes is a fault of its own (a letter
         // taken out of a name), not the mark of a byte-padding writer.
         if (record.faultInCharacters) {
-            if (!byteRecordFault)
-                byteRecordFault = record.faultInCharacters;
-        } else if (!characterColumnsSeen && utf8 && !ascii(line) && !readsInBytes(line, lineNumber)) {
-            characterColumnsSeen = true;
+            if (!byteRecordFault_)
+                byteRecordFault_ = record.faultInCharacters;
+        } else if (!characterColumnsSeen_ && utf8 && !ascii(line) && !readsInBytes(line, lineNumber)) {
+            characterColumnsSeen_ = true;
         }
-        if (byteRecordFault && characterColumnsSeen)
-            throw *byteRecordFault;
+        if (byteRecordFault_ && characterColumnsSeen_)
+            throw *byteRecordFault_;
         const std::int64_t rank = record.player.startingRank;
-        if (players.contains(rank))
+        if (players_.contains(rank))
             throw ReportError(lineNumber,
                               "número inicial repetido (" + columnsText(5, 8) + "): " + std::to_string(rank));
-        players.emplace(rank, std::move(record.player));
-        lastIsShortRecord = record.columns < longestRecord;
-        longestRecord = std::max(longestRecord, record.columns);
+        players_.emplace(rank, std::move(record.player));
+        lastIsShortRecord_ = record.columns < longestRecord_;
+        longestRecord_ = std::max(longestRecord_, record.columns);
     }
-    if (players.empty())
-        throw ReportError(0, "nenhum registro de jogador (001) no arquivo");
 
-    for (auto &[rank, player] : players)
-        event.players.push_back(std::move(player));
-    const std::int64_t highestRank = event.players.back().startingRank;
-    for (const Player &player : event.players) {
-        for (std::size_t i = 0; i < player.rounds.size(); ++i) {
-            const std::int64_t opponent = player.rounds[i].opponent;
-            if (opponent == 0 || event.player(opponent) != nullptr)
-                continue;
-            // An interrupted download: the records of the players named
-            // never arrived.
-            if (lastIsShortRecord && opponent > highestRank)
-                throw ReportError(lastLine, "o arquivo parece cortado nesta linha, a última: ela termina antes das "
-                                            "outras, e há adversários acima de " +
-                                                std::to_string(highestRank) + ", o maior número inicial");
-            const int first = kFirstRound + static_cast<int>(i) * kRoundWidth;
-            throw ReportError(player.line, "o adversário " + std::to_string(opponent) + " (" +
-                                               columnsText(first, first + 3) + ") não é um jogador do torneio");
+    // The players in starting-rank order into event, every opponent one of
+    // them.
+    void moveInto(Event &event)
+    {
+        if (players_.empty())
+            throw ReportError(0, "nenhum registro de jogador (001) no arquivo");
+        for (auto &[rank, player] : players_)
+            event.players.push_back(std::move(player));
+        checkOpponentsExist(event);
+    }
+
+private:
+    void checkOpponentsExist(const Event &event) const
+    {
+        const std::int64_t highestRank = event.players.back().startingRank;
+        for (const Player &player : event.players) {
+            for (std::size_t i = 0; i < player.rounds.size(); ++i) {
+                const std::int64_t opponent = player.rounds[i].opponent;
+                if (opponent == 0 || event.player(opponent) != nullptr)
+                    continue;
+                // An interrupted download: the records of the players named
+                // never arrived.
+                if (lastIsShortRecord_ && opponent > highestRank)
+                    throw ReportError(lastLine_, "o arquivo parece cortado nesta linha, a última: ela termina antes "
+                                                 "das outras, e há adversários acima de " +
+                                                     std::to_string(highestRank) + ", o maior número inicial");
+                const int first = kFirstRound + static_cast<int>(i) * kRoundWidth;
+                throw ReportError(player.line, "o adversário " + std::to_string(opponent) + " (" +
+                                                   columnsText(first, first + 3) + ") não é um jogador do torneio");
+            }
         }
     }
+
+    std::map<std::int64_t, Player> players_;
+    // The last line with anything on it, and whether it is a player record
+    // that ends before the longest one: the mark of a file cut off.
+    std::int64_t lastLine_ = 0;
+    bool lastIsShortRecord_ = false;
+    int longestRecord_ = 0;
+    std::optional<ReportError> byteRecordFault_;
+    bool characterColumnsSeen_ = false;
+};
+
+} // namespace
+
+Event readTournamentReport(std::string_view file, std::size_t maxBytes)
+{
+    checkReadable(file, maxBytes);
+    // A file already in UTF-8 is read where it lies: a second copy of a large
+    // event would double what reading it costs. Otherwise each line is
+    // decoded on its own as it is read.
+    const std::string_view bytes = text::withoutByteOrderMark(file);
+    const bool allUtf8 = validUtf8(bytes);
+    std::string decoded;
+
+    Event event;
+    PlayerRecords records;
+    text::Lines lines(bytes);
+    for (std::string_view line; lines.next(line);) {
+        const bool utf8 = allUtf8 || validUtf8(line);
+        if (!utf8) {
+            decoded.clear();
+            text::appendWindows1252(decoded, line);
+            line = decoded;
+        }
+        if (!trim(line).empty())
+            records.lineWithText(lines.number());
+        readEventRecord(line, event);
+        if (line.starts_with("001"))
+            records.add(line, lines.number(), utf8);
+        // Other records, comments, rulers and extensions are passed over.
+    }
+    records.moveInto(event);
     checkPairings(event);
     return event;
 }
