@@ -293,7 +293,8 @@ struct Options {
     bool version = false;
 };
 
-Options parseOptions(int argc, char **argv)
+// The options and texts as given, each option at most once.
+Options readArguments(int argc, char **argv)
 {
     Options o;
     std::vector<std::string_view> seen;
@@ -358,8 +359,12 @@ Options parseOptions(int argc, char **argv)
             throw UsageError{"opção desconhecida: " + xadrelo::cli::quotedForMessage(argument)};
         }
     }
-    if (o.help || o.version)
-        return o;
+    return o;
+}
+
+// A list command stands alone: true when one is asked for.
+bool checkListCommand(const Options &o)
+{
     const int listCommands =
         (o.importList != nullptr) + (o.player != nullptr) + (o.history != nullptr) + (o.checkList != nullptr);
     if (listCommands > 1 || (listCommands == 1 && (o.fide || o.batch || o.performance || o.explain ||
@@ -370,21 +375,23 @@ Options parseOptions(int argc, char **argv)
     if (o.history != nullptr && (std::string_view(o.history).empty() ||
                                  std::string_view(o.history).find_first_not_of("0123456789") != std::string_view::npos))
         throw UsageError{"--history pede um ID FIDE: " + xadrelo::cli::quotedForMessage(o.history)};
-    if (listCommands == 1)
-        return o;
-    if (o.givenK && !o.fide)
-        throw UsageError{"--k só vale com --fide"};
-    if (o.performance && (o.fide || o.trf != nullptr))
-        throw UsageError{"--performance não vale com --fide, --k nem --trf"};
-    if (o.period) {
-        if (!o.fide) // a rule of one event at a time has no period
-            throw UsageError{"--period só vale com --fide: o método do adversário médio calcula um torneio por vez"};
-        if (o.trf != nullptr || o.batch)
-            throw UsageError{"--period não vale com --trf nem --batch"};
-        if (o.positional.empty())
-            throw UsageError{"--period pede ao menos um arquivo"};
-        return o;
-    }
+    return listCommands == 1;
+}
+
+void checkPeriod(const Options &o)
+{
+    if (!o.fide) // a rule of one event at a time has no period
+        throw UsageError{"--period só vale com --fide: o método do adversário médio calcula um torneio por vez"};
+    if (o.trf != nullptr || o.batch)
+        throw UsageError{"--period não vale com --trf nem --batch"};
+    if (o.positional.empty())
+        throw UsageError{"--period pede ao menos um arquivo"};
+}
+
+// One calculation: of ratings and results given as arguments, of a batch,
+// or of a tournament file.
+void checkCalculation(const Options &o)
+{
     if (o.trf != nullptr && o.batch)
         throw UsageError{"--trf não vale com --batch"};
     if ((o.trf != nullptr || o.batch) && !o.positional.empty())
@@ -396,6 +403,21 @@ Options parseOptions(int argc, char **argv)
         if (o.positional.size() % 2 == 0) // a game with only one of its two texts
             throw UsageError{"a última partida tem o rating do adversário sem o resultado"};
     }
+}
+
+Options parseOptions(int argc, char **argv)
+{
+    const Options o = readArguments(argc, argv);
+    if (o.help || o.version || checkListCommand(o))
+        return o;
+    if (o.givenK && !o.fide)
+        throw UsageError{"--k só vale com --fide"};
+    if (o.performance && (o.fide || o.trf != nullptr))
+        throw UsageError{"--performance não vale com --fide, --k nem --trf"};
+    if (o.period)
+        checkPeriod(o);
+    else
+        checkCalculation(o);
     return o;
 }
 
