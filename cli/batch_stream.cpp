@@ -1,6 +1,7 @@
 #include "cli/batch_stream.h"
 
 #include "cli/one_pass.h"
+#include "text/lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -200,29 +201,16 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
             if (lfEndsLastLine && data.starts_with('\n'))
                 start = 1;
             lfEndsLastLine = false;
-            // Lines end in LF, CRLF or a CR alone, as in tournament reports. A CR
-            // is rare: it is looked for once, and again only once passed.
-            std::size_t cr = data.find('\r', start);
-            for (;;) {
-                const std::size_t lf = data.find('\n', start);
-                const std::size_t end = std::min(cr, lf);
-                if (end == std::string_view::npos)
-                    break;
-                std::size_t next = end + 1;
-                if (end == cr) {
-                    if (next < data.size() && data[next] == '\n')
-                        ++next;
-                    else if (next == data.size())
-                        lfEndsLastLine = true;
-                    cr = data.find('\r', next);
-                }
+            // Lines end in LF, CRLF or a CR alone, as in tournament reports.
+            text::LineEnds ends(data, start);
+            for (text::LineEnds::End e; (e = ends.after(start)).end != text::LineEnds::npos; start = e.next) {
+                lfEndsLastLine = e.crLast;
                 if (streamed) {
-                    streamed->add(data.substr(start, end - start));
+                    streamed->add(data.substr(start, e.end - start));
                     answerStreamed();
                 } else {
-                    answer(data.substr(start, end - start));
+                    answer(data.substr(start, e.end - start));
                 }
-                start = next;
             }
             if (start < data.size()) {
                 if (!streamed)

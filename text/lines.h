@@ -10,21 +10,61 @@
 
 namespace xadrelo::text {
 
+// Where the lines of one buffer end, each found from where the last one
+// left off. A CR is rare: it is looked for once, and again only once passed,
+// so that a long text without one costs a search for LF alone.
+class LineEnds {
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    explicit LineEnds(std::string_view data, std::size_t from = 0) : data_(data), cr_(data.find('\r', from)) {}
+
+    struct End {
+        std::size_t end = npos;  // where the line's end begins; npos: no end after start
+        std::size_t next = npos; // where the next line begins
+        // A CR that is the buffer's last byte: a LF at the start of the next
+        // buffer of the same stream belongs to it.
+        bool crLast = false;
+    };
+
+    // The end of the line that starts at start (at or after every earlier
+    // line's next).
+    End after(std::size_t start)
+    {
+        const std::size_t lf = data_.find('\n', start);
+        End e;
+        e.end = std::min(cr_, lf);
+        if (e.end == npos)
+            return e;
+        e.next = e.end + 1;
+        if (e.end == cr_) {
+            if (e.next < data_.size() && data_[e.next] == '\n')
+                ++e.next;
+            else
+                e.crLast = e.next == data_.size();
+            cr_ = data_.find('\r', e.next);
+        }
+        return e;
+    }
+
+private:
+    std::string_view data_;
+    std::size_t cr_;
+};
+
 class Lines {
 public:
-    explicit Lines(std::string_view text) : text_(text) {}
+    explicit Lines(std::string_view text) : text_(text), ends_(text) {}
 
     // The next line, without its end, into line; false after the last one.
     bool next(std::string_view &line)
     {
         if (start_ >= text_.size())
             return false;
-        const std::size_t end = std::min(text_.find_first_of("\r\n", start_), text_.size());
+        const LineEnds::End e = ends_.after(start_);
+        const std::size_t end = std::min(e.end, text_.size());
         line = text_.substr(start_, end - start_);
-        std::size_t endLength = 0;
-        if (end < text_.size())
-            endLength = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1;
-        ending_ = text_.substr(end, endLength);
+        ending_ = text_.substr(end, std::min(e.next, text_.size()) - end);
         start_ = end + ending_.size();
         ++number_;
         return true;
@@ -37,6 +77,7 @@ public:
 
 private:
     std::string_view text_;
+    LineEnds ends_;
     std::size_t start_ = 0;
     std::string_view ending_;
     std::int64_t number_ = 0;
