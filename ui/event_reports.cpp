@@ -188,45 +188,56 @@ QFont pointFont(const QFont &base, qreal points, bool bold, QPaintDevice *device
 
 } // namespace
 
-void printReport(const ReportSource &report, QPagedPaintDevice &device)
-{
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 10, 12, 10),
-                                     QPageLayout::Millimeter));
-    QPainter painter(&device);
-    if (!painter.isActive())
-        throw xadrelo::io::FileError("não foi possível começar a impressão");
-    // Painted row by row rather than laid out as a rich-text table, which
-    // takes minutes at thousands of players.
-    const QFont base = QGuiApplication::font();
-    const QFont title = pointFont(base, 12, true, &device);
-    const QFontMetricsF titleMetrics(title, &device);
-    const qreal width = device.width(), height = device.height();
-    const std::vector<ReportSource::Column> columns = report.reportColumns();
-    const int columnCount = static_cast<int>(columns.size());
-    const auto text = [&](int r, int c) { return cellText(report.reportCell(r, c), QLatin1Char(',')); };
-    QStringList titles;
-    int titleLines = 1;
-    for (int c = 0; c < columnCount; ++c) {
-        // The titles as on screen, the rule on a line of its own.
-        titles << columns[static_cast<std::size_t>(c)].screenTitle;
-        titleLines = std::max(titleLines, static_cast<int>(titles.back().count(QLatin1Char('\n'))) + 1);
+namespace {
+
+// A report painted row by row rather than laid out as a rich-text table,
+// which takes minutes at thousands of players: measured, paginated, then
+// painted page by page.
+class ReportPainter {
+public:
+    ReportPainter(const ReportSource &report, QPagedPaintDevice &device)
+        : report_(report), device_(device), columns_(report.reportColumns()),
+          columnCount_(static_cast<int>(columns_.size())), base_(QGuiApplication::font()),
+          title_(pointFont(base_, 12, true, &device)), titleMetrics_(title_, &device), width_(device.width()),
+          height_(device.height()), header_(report.headerLines())
+    {
+        for (int c = 0; c < columnCount_; ++c) {
+            // The titles as on screen, the rule on a line of its own.
+            titles_ << columns_[static_cast<std::size_t>(c)].screenTitle;
+            titleLines_ = std::max(titleLines_, static_cast<int>(titles_.back().count(QLatin1Char('\n'))) + 1);
+        }
+        chooseTypeSize();
+        spreadColumns();
+        paginate();
     }
+
+    void paint(QPainter &painter)
+    {
+        int next = 0;
+        for (int page = 0; page < pages_; ++page) {
+            if (page > 0)
+                device_.newPage();
+            next = paintPage(painter, page, next);
+        }
+    }
+
+private:
+    QString text(int r, int c) const { return cellText(report_.reportCell(r, c), QLatin1Char(',')); }
+
     // Each column as wide as its title and its widest cell in any row, so
-    // that no text is ever cut; the name takes what is left. When the
-    // columns are wider than the page, the type is made smaller until they
-    // fit: text advances grow with the type's size, so one measure tells
-    // the size, and a second makes sure of it.
-    const auto measure = [&](qreal points, std::vector<qreal> &widths) {
-        const QFontMetricsF metrics(pointFont(base, points, false, &device), &device);
-        const QFontMetricsF boldMetrics(pointFont(base, points, true, &device), &device);
+    // that no text is ever cut; returns the sum.
+    qreal measure(qreal points, std::vector<qreal> &widths) const
+    {
+        const QFontMetricsF metrics(pointFont(base_, points, false, &device_), &device_);
+        const QFontMetricsF boldMetrics(pointFont(base_, points, true, &device_), &device_);
         const qreal pad = metrics.height() / 3;
-        widths.assign(columns.size(), 0);
-        for (int c = 0; c < columnCount; ++c)
-            for (const QString &part : titles[c].split(QLatin1Char('\n')))
+        widths.assign(columns_.size(), 0);
+        for (int c = 0; c < columnCount_; ++c)
+            for (const QString &part : titles_[c].split(QLatin1Char('\n')))
                 widths[static_cast<std::size_t>(c)] =
                     std::max(widths[static_cast<std::size_t>(c)], boldMetrics.horizontalAdvance(part));
-        for (int r = 0; r < report.reportRows(); ++r)
-            for (int c = 0; c < columnCount; ++c)
+        for (int r = 0; r < report_.reportRows(); ++r)
+            for (int c = 0; c < columnCount_; ++c)
                 widths[static_cast<std::size_t>(c)] =
                     std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(text(r, c)));
         // A little room beyond the measured advance: an advance computed
@@ -235,87 +246,138 @@ void printReport(const ReportSource &report, QPagedPaintDevice &device)
         for (qreal &w : widths)
             total += (w = std::ceil(w) + 2 * pad + pad / 2);
         return total;
-    };
-    constexpr qreal kLargest = 7.5, kSmallest = 4;
-    std::vector<qreal> widths;
-    qreal points = kLargest;
-    for (qreal total = measure(points, widths); total > width && points > kSmallest; total = measure(points, widths)) {
-        // The size at which the same advances would fit, to a quarter point.
-        const qreal fitting = std::floor(points * width / total * 4) / 4;
-        points = std::max(kSmallest, std::min(fitting, points - 0.25));
     }
-    const QFont body = pointFont(base, points, false, &device), bold = pointFont(base, points, true, &device);
-    const QFontMetricsF metrics(body, &device), boldMetrics(bold, &device);
-    const qreal line = metrics.height();
-    const qreal pad = line / 3;
-    const qreal row = line + 2 * pad;
-    qreal total = 0;
-    for (const qreal w : widths)
-        total += w;
-    const auto name = static_cast<std::size_t>(
-        std::find_if(columns.begin(), columns.end(), [](const ReportSource::Column &c) { return c.name; }) -
-        columns.begin());
-    if (name < widths.size())
-        widths[name] = std::max(widths[name] + width - total, widths[name]);
-    std::vector<qreal> left(columns.size() + 1);
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        left[c + 1] = left[c] + widths[c];
-    const qreal headerRow = titleLines * boldMetrics.height() + 2 * pad;
-    const QStringList header = report.headerLines();
-    const qreal titleBlock = titleMetrics.height() + line * (static_cast<qreal>(header.size()) - 1) + line;
-    const qreal footer = 2 * line;
-    const auto fit = [](qreal room) { return std::max(1, static_cast<int>(room)); };
-    const int firstRows = fit((height - titleBlock - headerRow - footer) / row);
-    const int otherRows = fit((height - headerRow - footer) / row);
-    const int rows = report.reportRows();
-    const int pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
 
-    const auto cellRect = [&](int c, qreal top, qreal h) {
-        return QRectF(left[static_cast<std::size_t>(c)] + pad, top,
-                      left[static_cast<std::size_t>(c) + 1] - left[static_cast<std::size_t>(c)] - 2 * pad, h);
-    };
-    const QPen rule(QColor(0x99, 0x99, 0x99), 0);
-    int next = 0;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            device.newPage();
+    // When the columns are wider than the page, the type is made smaller
+    // until they fit: text advances grow with the type's size, so one
+    // measure tells the size, and a second makes sure of it.
+    void chooseTypeSize()
+    {
+        constexpr qreal kLargest = 7.5, kSmallest = 4;
+        qreal points = kLargest;
+        for (qreal total = measure(points, widths_); total > width_ && points > kSmallest;
+             total = measure(points, widths_)) {
+            // The size at which the same advances would fit, to a quarter point.
+            const qreal fitting = std::floor(points * width_ / total * 4) / 4;
+            points = std::max(kSmallest, std::min(fitting, points - 0.25));
+        }
+        body_ = pointFont(base_, points, false, &device_);
+        bold_ = pointFont(base_, points, true, &device_);
+        const QFontMetricsF metrics(body_, &device_), boldMetrics(bold_, &device_);
+        line_ = metrics.height();
+        boldLine_ = boldMetrics.height();
+        pad_ = line_ / 3;
+        row_ = line_ + 2 * pad_;
+    }
+
+    // The name takes what the other columns leave of the page.
+    void spreadColumns()
+    {
+        qreal total = 0;
+        for (const qreal w : widths_)
+            total += w;
+        const auto name = static_cast<std::size_t>(
+            std::find_if(columns_.begin(), columns_.end(), [](const ReportSource::Column &c) { return c.name; }) -
+            columns_.begin());
+        if (name < widths_.size())
+            widths_[name] = std::max(widths_[name] + width_ - total, widths_[name]);
+        left_.assign(columns_.size() + 1, 0);
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            left_[c + 1] = left_[c] + widths_[c];
+    }
+
+    // How many rows each page holds: the first under the event's header,
+    // the others under the column titles alone.
+    void paginate()
+    {
+        headerRow_ = titleLines_ * boldLine_ + 2 * pad_;
+        const qreal titleBlock = titleMetrics_.height() + line_ * (static_cast<qreal>(header_.size()) - 1) + line_;
+        footer_ = 2 * line_;
+        const auto fit = [](qreal room) { return std::max(1, static_cast<int>(room)); };
+        firstRows_ = fit((height_ - titleBlock - headerRow_ - footer_) / row_);
+        otherRows_ = fit((height_ - headerRow_ - footer_) / row_);
+        const int rows = report_.reportRows();
+        pages_ = rows <= firstRows_ ? 1 : 1 + (rows - firstRows_ + otherRows_ - 1) / otherRows_;
+    }
+
+    QRectF cellRect(int c, qreal top, qreal h) const
+    {
+        return QRectF(left_[static_cast<std::size_t>(c)] + pad_, top,
+                      left_[static_cast<std::size_t>(c) + 1] - left_[static_cast<std::size_t>(c)] - 2 * pad_, h);
+    }
+
+    // One page from row next on; returns the row the next page starts with.
+    int paintPage(QPainter &painter, int page, int next)
+    {
+        const QFontMetricsF metrics(body_, &device_);
         qreal y = 0;
         if (page == 0) {
-            painter.setFont(title);
-            painter.drawText(QRectF(0, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop, header.front());
-            y += titleMetrics.height();
-            painter.setFont(body);
-            for (qsizetype i = 1; i < header.size(); ++i, y += line)
-                painter.drawText(QRectF(0, y, width, line), Qt::AlignLeft | Qt::AlignTop, header[i]);
-            y += line;
+            painter.setFont(title_);
+            painter.drawText(QRectF(0, y, width_, titleMetrics_.height()), Qt::AlignLeft | Qt::AlignTop,
+                             header_.front());
+            y += titleMetrics_.height();
+            painter.setFont(body_);
+            for (qsizetype i = 1; i < header_.size(); ++i, y += line_)
+                painter.drawText(QRectF(0, y, width_, line_), Qt::AlignLeft | Qt::AlignTop, header_[i]);
+            y += line_;
         }
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xE8, 0xE8, 0xE8));
-        painter.drawRect(QRectF(0, y, width, headerRow));
+        painter.drawRect(QRectF(0, y, width_, headerRow_));
         painter.setPen(Qt::black);
-        painter.setFont(bold);
-        for (int c = 0; c < columnCount; ++c)
-            painter.drawText(cellRect(c, y + pad, headerRow - 2 * pad), Qt::AlignLeft | Qt::AlignBottom, titles[c]);
-        y += headerRow;
-        painter.setFont(body);
-        const int last = std::min(rows, next + (page == 0 ? firstRows : otherRows));
-        for (; next < last; ++next, y += row) {
-            for (int c = 0; c < columnCount; ++c) {
+        painter.setFont(bold_);
+        for (int c = 0; c < columnCount_; ++c)
+            painter.drawText(cellRect(c, y + pad_, headerRow_ - 2 * pad_), Qt::AlignLeft | Qt::AlignBottom, titles_[c]);
+        y += headerRow_;
+        painter.setFont(body_);
+        const QPen rule(QColor(0x99, 0x99, 0x99), 0);
+        const int last = std::min(report_.reportRows(), next + (page == 0 ? firstRows_ : otherRows_));
+        for (; next < last; ++next, y += row_) {
+            for (int c = 0; c < columnCount_; ++c) {
                 const QString cellString = text(next, c);
                 if (cellString.isEmpty())
                     continue;
-                const QRectF cell = cellRect(c, y + pad, line);
-                const bool number = columns[static_cast<std::size_t>(c)].numeric;
+                const QRectF cell = cellRect(c, y + pad_, line_);
+                const bool number = columns_[static_cast<std::size_t>(c)].numeric;
                 painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                                  metrics.elidedText(cellString, Qt::ElideRight, cell.width()));
             }
             painter.setPen(rule);
-            painter.drawLine(QPointF(0, y + row), QPointF(width, y + row));
+            painter.drawLine(QPointF(0, y + row_), QPointF(width_, y + row_));
             painter.setPen(Qt::black);
         }
-        painter.drawText(QRectF(0, height - footer, width, footer), Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Página %1 de %2").arg(page + 1).arg(pages));
+        painter.drawText(QRectF(0, height_ - footer_, width_, footer_), Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Página %1 de %2").arg(page + 1).arg(pages_));
+        return next;
     }
+
+    const ReportSource &report_;
+    QPagedPaintDevice &device_;
+    const std::vector<ReportSource::Column> columns_;
+    const int columnCount_;
+    const QFont base_;
+    const QFont title_;
+    const QFontMetricsF titleMetrics_;
+    const qreal width_, height_;
+    const QStringList header_;
+    QStringList titles_;
+    int titleLines_ = 1;
+    std::vector<qreal> widths_, left_;
+    QFont body_, bold_;
+    qreal line_ = 0, boldLine_ = 0, pad_ = 0, row_ = 0, headerRow_ = 0, footer_ = 0;
+    int firstRows_ = 1, otherRows_ = 1, pages_ = 1;
+};
+
+} // namespace
+
+void printReport(const ReportSource &report, QPagedPaintDevice &device)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 10, 12, 10),
+                                     QPageLayout::Millimeter));
+    QPainter painter(&device);
+    if (!painter.isActive())
+        throw xadrelo::io::FileError("não foi possível começar a impressão");
+    ReportPainter(report, device).paint(painter);
 }
 
 void writeReport(const ReportSource &report, const QString &path, ReportFormat format)
