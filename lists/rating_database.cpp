@@ -1,6 +1,7 @@
 #include "lists/rating_database.h"
 
 #include "lists/name_words.h"
+#include "text/encoding.h"
 
 #include <sqlite3.h>
 
@@ -50,6 +51,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS players_by_id ON players(id, first);
 CREATE TABLE IF NOT EXISTS name_words(
     word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
     PRIMARY KEY(word, rid)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS name_words_by_initial ON name_words(substr(word, 1, 1), rating DESC, id, rid);
 )sql";
 
 // The record's columns, in this order wherever a statement reads or writes
@@ -628,33 +630,34 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     // index gives the candidates, and the other words are checked on them.
     const std::string &longest = *std::max_element(
         query.begin(), query.end(), [](const std::string &a, const std::string &b) { return a.size() < b.size(); });
+    // No UTF-8 text holds the byte 0xFF: every word the prefix begins sorts
+    // below the prefix followed by it.
+    const std::string below = longest + '\xFF';
+
+    // A rare prefix has few candidates: all of them, sorted here. A common
+    // one ("ka", "sa") has too many to sort at every key: its candidates are
+    // walked in the order wanted, by the index of the words' first letters,
+    // until enough players match.
+    constexpr int kFewCandidates = 3000;
+    Statement count(db_, "SELECT count(*) FROM (SELECT 1 FROM name_words WHERE word >= ?1 AND word < ?2 LIMIT ?3)",
+                    [this](int c) { fail(c); });
+    count.bind(1, longest).bind(2, below).bind(3, kFewCandidates);
+    const bool common = count.step() && count.integer(0) >= kFewCandidates;
+
     struct Candidate {
         std::int32_t rating;
         std::int64_t id;
         std::int64_t rid;
     };
-    std::vector<Candidate> candidates;
-    {
-        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2",
-                         [this](int c) { fail(c); });
-        // No UTF-8 text holds the byte 0xFF: every word the prefix begins
-        // sorts below the prefix followed by it.
-        select.bind(1, longest).bind(2, longest + '\xFF');
-        while (select.step())
-            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
-    }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.rating != b.rating)
-            return a.rating > b.rating;
-        return a.id != b.id ? a.id < b.id : a.rid < b.rid;
-    });
     Statement run(db_, std::string("SELECT first, last, ") + kRecordColumns + " FROM players WHERE rid = ?1",
                   [this](int c) { fail(c); });
     const std::int64_t wanted = key(month);
     std::int64_t lastRid = -1;
-    for (const Candidate &candidate : candidates) {
+    // Adds the candidate's player when the month holds him and every word
+    // matches; true once enough are found.
+    const auto take = [&](const Candidate &candidate) {
         if (candidate.rid == lastRid) // two words of one name begin with the query word
-            continue;
+            return false;
         lastRid = candidate.rid;
         run.bind(1, candidate.rid);
         if (run.step() && run.integer(0) <= wanted && run.integer(1) >= wanted) {
@@ -663,9 +666,39 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
                 found.push_back(std::move(p));
         }
         run.reset();
-        if (found.size() == limit)
-            break;
+        return found.size() == limit;
+    };
+
+    if (common) {
+        // Words are valid UTF-8: their first letter is one sequence.
+        const std::size_t initial = std::max<std::size_t>(1, text::utf8Length(longest, 0));
+        Statement select(db_,
+                         "SELECT rid, id, rating FROM name_words WHERE substr(word, 1, 1) = ?1 AND word >= ?2 "
+                         "AND word < ?3 ORDER BY rating DESC, id, rid",
+                         [this](int c) { fail(c); });
+        select.bind(1, longest.substr(0, initial)).bind(2, longest).bind(3, below);
+        while (select.step())
+            if (take({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)}))
+                break;
+        return found;
     }
+
+    std::vector<Candidate> candidates;
+    {
+        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2",
+                         [this](int c) { fail(c); });
+        select.bind(1, longest).bind(2, below);
+        while (select.step())
+            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.rating != b.rating)
+            return a.rating > b.rating;
+        return a.id != b.id ? a.id < b.id : a.rid < b.rid;
+    });
+    for (const Candidate &candidate : candidates)
+        if (take(candidate))
+            break;
     return found;
 }
 

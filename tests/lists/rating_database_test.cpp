@@ -2,6 +2,7 @@
 // fed real list files (see list_reader_test.cpp for the fixtures' players).
 
 #include "lists/list_reader.h"
+#include "lists/name_words.h"
 #include "lists/rating_database.h"
 #include "tests/lists/list_files.h"
 
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -201,6 +203,35 @@ TEST(RatingDatabase, TwelveMonthsOfTheSamePlayersKeepOneRowEach)
         EXPECT_EQ(twelve.history(100000 + 17).size(), 12u);
     }
     EXPECT_LE(fileSize(folder + "/twelve.sqlite"), fileSize(folder + "/one.sqlite") * 11 / 10);
+}
+
+// A search answers as a plain scan would: every player whose name matches,
+// highest standard rating first, then by ID, at most 100; alike for a
+// prefix few names share and for one thousands do, which the database walks
+// in that order instead of sorting.
+TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
+{
+    const std::string folder = freshFolder("db_search");
+    const std::string list = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(6000));
+    RatingDatabase db(folder + "/l.sqlite");
+    db.importList(list, kDecember);
+    std::vector<ListedPlayer> everyone;
+    readList(
+        list, [](const ListHeader &) {}, [&](const ListedPlayer &p, std::int64_t) { everyone.push_back(p); });
+    for (const char *query : {"j", "jo", "jogador", "jogador1", "jogador59", "nome5", "nome5 jo", "jo nome96",
+                              "jogador1234 nome70", "n", "xy"}) {
+        const std::vector<std::string> words = nameWords(query);
+        std::vector<ListedPlayer> expected;
+        for (const ListedPlayer &p : everyone)
+            if (wordsMatch(words, nameWords(p.name)))
+                expected.push_back(p);
+        std::stable_sort(expected.begin(), expected.end(), [](const ListedPlayer &a, const ListedPlayer &b) {
+            const std::int32_t ra = a.standard ? a.standard->rating : 0, rb = b.standard ? b.standard->rating : 0;
+            return ra != rb ? ra > rb : a.fideId < b.fideId;
+        });
+        expected.resize(std::min<std::size_t>(expected.size(), 100));
+        EXPECT_EQ(ids(db.search(query, kDecember)), ids(expected)) << query;
+    }
 }
 
 std::string errorOfImport(RatingDatabase &db, const std::string &path, std::optional<Month> month)
