@@ -164,18 +164,23 @@ void answerBatchStream(std::FILE *in, const BatchOptions &options, const std::fu
     ChunkReader reader(in, out, waiting);
     std::string text; // an answer that is not a plain number
     std::int64_t answered = 0;
-    const bool onePass = !options.explain && !options.fide;
+    // The rules with a fast path take it when nothing is explained.
+    const Rule onePass = options.explain ? Rule::Fide : options.rule;
     const auto answer = [&](std::string_view line) {
-        if (onePass && options.performance) {
+        switch (onePass) {
+        case Rule::Performance:
             answerPerformanceInOnePass(line, out, text);
-        } else if (onePass) {
+            break;
+        case Rule::AverageOpponentMethod:
             if (!answerPlainAverageLine(line, out))
                 answerAverageInOnePass(line, out, text);
-        } else {
+            break;
+        case Rule::Fide:
             text.clear();
             answerBatchLine(line, options, text);
             text += '\n';
             out.put(text);
+            break;
         }
         ++answered;
     };

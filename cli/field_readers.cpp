@@ -19,6 +19,62 @@ std::string optionalNumberText(const std::optional<std::int64_t> &value)
 
 } // namespace
 
+RuleFields fieldsFor(const BatchOptions &options)
+{
+    switch (options.rule) {
+    case Rule::AverageOpponentMethod:
+        return AverageMethodFields(options.explain);
+    case Rule::Fide:
+        return FideFields(options.givenK, options.explain);
+    case Rule::Performance:
+        return PerformanceFields(options.explain);
+    }
+    return AverageMethodFields(options.explain);
+}
+
+std::optional<std::string> AverageMethodFields::player(const BatchField &rating)
+{
+    if (!rating.number)
+        return conversionFailure(rating);
+    calculation_.emplace(*rating.number);
+    return std::nullopt;
+}
+
+std::optional<std::string> AverageMethodFields::game(const BatchField &rating, const BatchField &result)
+{
+    if (!rating.number)
+        return conversionFailure(rating);
+    // A text too long to be held whole is neither a loss nor a draw: a win,
+    // as every other text.
+    calculation_->addGame(*rating.number, result.whole() ? averageMethodHalves(result.head) : 2);
+    return std::nullopt;
+}
+
+std::optional<std::string> AverageMethodFields::unanswerable() const
+{
+    if (calculation_->games() == 0)
+        return std::string(kNoGamesMessage);
+    return std::nullopt;
+}
+
+std::string AverageMethodFields::answer() const
+{
+    const RatingFigures figures = calculation_->finish();
+    std::string text = wholeNumberText(figures.newRatingValue());
+    if (explain_) {
+        text += '\n';
+        text += explainFigures(figures);
+    }
+    return text;
+}
+
+std::optional<std::string> FideFields::unanswerable() const
+{
+    if (games() == 0)
+        return std::string(kNoGamesMessage);
+    return std::nullopt;
+}
+
 // A FIDE rating's field: a whole number on the list, or the message.
 std::optional<std::string> fideRatingFault(const BatchField &field, bool opponent, std::int32_t &rating)
 {
@@ -89,12 +145,12 @@ std::optional<std::string> PerformanceFields::game(const BatchField &rating, con
     return std::nullopt;
 }
 
-std::string PerformanceFields::answer(bool explain) const
+std::string PerformanceFields::answer() const
 {
     const PerformanceFigures f = calculation_.finish();
     std::string text = optionalNumberText(f.performance) + '\t' + optionalNumberText(f.firstRating) + '\t' +
                        std::string(firstRatingNoteText(f.note));
-    if (explain)
+    if (explain_)
         text += '\n' + explainPerformance(f);
     return text;
 }

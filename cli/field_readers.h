@@ -6,6 +6,7 @@
 
 #include "arith/fide_rating.h"
 #include "arith/performance.h"
+#include "arith/rule.h"
 #include "cli/explanations.h"
 #include "cli/quoting.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace xadrelo::cli {
 
@@ -22,13 +24,30 @@ namespace xadrelo::cli {
 // leaves a game half given, whatever its fields hold.
 inline constexpr std::string_view kOddFieldsMessage = "número ímpar de campos de partida";
 
-// How a batch answers: by our method, by FIDE's current rule with an
-// optional K for every player, or with the performance and first rating.
+// How a batch answers: by the rule chosen (FIDE's current one with an
+// optional K for every player); with explain, the figures follow.
 struct BatchOptions {
     bool explain = false;
-    bool fide = false;
+    Rule rule = Rule::AverageOpponentMethod;
     std::optional<std::int32_t> givenK;
-    bool performance = false;
+};
+
+// The fields of a question by our method, read one at a time: whole
+// numbers for ratings, any text for a result. Each read returns the message
+// for a bad field, or nullopt.
+class AverageMethodFields {
+public:
+    explicit AverageMethodFields(bool explain) : explain_(explain) {}
+    std::optional<std::string> player(const BatchField &rating);
+    std::optional<std::string> game(const BatchField &rating, const BatchField &result);
+    // The message when the fields read cannot be answered: no game.
+    std::optional<std::string> unanswerable() const;
+    // The new rating; with explain, the figures follow, one per line.
+    std::string answer() const;
+
+private:
+    bool explain_;
+    std::optional<RatingCalculation> calculation_;
 };
 
 // The fields of a question by FIDE's rule, read one at a time: ratings a
@@ -45,8 +64,8 @@ public:
         return game(BatchField::of(rating), BatchField::of(result));
     }
     std::int64_t games() const { return calculation_ ? calculation_->games() : 0; }
-    // The new rating; with explain, the figures follow, one per line. At
-    // least one game must have been read.
+    std::optional<std::string> unanswerable() const;
+    // The new rating; with explain, the figures follow, one per line.
     std::string answer() const;
 
 private:
@@ -62,6 +81,7 @@ private:
 // message for a bad field, or nullopt.
 class PerformanceFields {
 public:
+    explicit PerformanceFields(bool explain = false) : explain_(explain) {}
     std::optional<std::string> player(const BatchField &rating);
     std::optional<std::string> game(const BatchField &rating, const BatchField &result);
     std::optional<std::string> player(std::string_view rating) { return player(BatchField::of(rating)); }
@@ -69,13 +89,20 @@ public:
     {
         return game(BatchField::of(rating), BatchField::of(result));
     }
+    // Every list has an answer, an empty one too.
+    std::optional<std::string> unanswerable() const { return std::nullopt; }
     // "Rp<TAB>Ru<TAB>note", each empty when absent; with explain, the
     // figures follow, one per line.
-    std::string answer(bool explain) const;
+    std::string answer() const;
 
 private:
+    bool explain_;
     PerformanceCalculation calculation_{false};
 };
+
+// The fields of the rule the options choose: the one table of rules.
+using RuleFields = std::variant<AverageMethodFields, FideFields, PerformanceFields>;
+RuleFields fieldsFor(const BatchOptions &options);
 
 // The answer to one batch line (without its newline; a trailing carriage
 // return is dropped), appended to out without a newline: the new rating, or
@@ -95,76 +122,35 @@ void answerBatchLine(std::string_view line, const BatchOptions &options, std::st
 // counted, since a line with a game half given is wrong whatever they hold.
 class LineAnswerer {
 public:
-    explicit LineAnswerer(const BatchOptions &options) : options_(options), fide_(options.givenK, options.explain) {}
+    explicit LineAnswerer(const BatchOptions &options) : fields_(fieldsFor(options)) {}
 
     void player(const BatchField &field)
     {
-        if (options_.performance)
-            error_ = performance_.player(field);
-        else if (options_.fide)
-            error_ = fide_.player(field);
-        else if (!field.number)
-            error_ = conversionFailure(field);
-        else
-            average_.emplace(*field.number);
+        error_ = std::visit([&](auto &fields) { return fields.player(field); }, fields_);
     }
 
     void game(const BatchField &rating, const BatchField &result)
     {
-        if (error_)
-            return;
-        if (options_.performance) {
-            error_ = performance_.game(rating, result);
-        } else if (options_.fide) {
-            error_ = fide_.game(rating, result);
-        } else if (!rating.number) {
-            error_ = conversionFailure(rating);
-        } else {
-            // A text too long to be held whole is neither a loss nor a draw:
-            // a win, as every other text.
-            average_->addGame(*rating.number, result.whole() ? averageMethodHalves(result.head) : 2);
-        }
+        if (!error_)
+            error_ = std::visit([&](auto &fields) { return fields.game(rating, result); }, fields_);
     }
 
     // The answer, without its newline; oddFields: the line ended with a
     // game's rating and no result.
     void finish(bool oddFields, std::string &out) const
     {
-        if (oddFields) {
-            out += "error: " + std::string(kOddFieldsMessage);
-            return;
-        }
-        if (error_) {
-            out += "error: " + *error_;
-            return;
-        }
-        if (options_.performance) {
-            out += performance_.answer(options_.explain);
-            return;
-        }
-        const std::int64_t games = options_.fide ? fide_.games() : average_->games();
-        if (games == 0) {
-            out += "error: " + std::string(kNoGamesMessage);
-            return;
-        }
-        if (options_.fide) {
-            out += fide_.answer();
-            return;
-        }
-        const RatingFigures figures = average_->finish();
-        out += wholeNumberText(figures.newRatingValue());
-        if (options_.explain) {
-            out += '\n';
-            out += explainFigures(figures);
-        }
+        std::optional<std::string> error = oddFields ? std::optional(std::string(kOddFieldsMessage)) : error_;
+        if (!error)
+            error = std::visit([](const auto &fields) { return fields.unanswerable(); }, fields_);
+        if (error)
+            out += "error: " + *error;
+        else
+            out += std::visit([](const auto &fields) { return fields.answer(); }, fields_);
     }
 
 private:
-    const BatchOptions &options_;
+    RuleFields fields_;
     std::optional<std::string> error_;
-    std::optional<RatingCalculation> average_;
-    FideFields fide_;
-    PerformanceFields performance_;
 };
 
 } // namespace xadrelo::cli

@@ -165,51 +165,26 @@ void finishOutput()
         writeFailed(errno);
 }
 
-int runSingle(const std::vector<std::string_view> &arguments, bool explain)
+// One question given as arguments, answered by the rule chosen as a batch
+// line is; a fault is the calculation's error.
+int runSingle(const std::vector<std::string_view> &arguments, const xadrelo::cli::BatchOptions &options)
 {
-    const std::optional<std::int32_t> player = xadrelo::tryParseWholeNumber(arguments[0]);
-    if (!player)
-        throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[0]));
-    xadrelo::RatingCalculation calculation(*player);
-    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2) {
-        const std::optional<std::int32_t> opponent = xadrelo::tryParseWholeNumber(arguments[i]);
-        if (!opponent)
-            throw xadrelo::CalculationError(xadrelo::cli::conversionFailure(arguments[i]));
-        calculation.addGame(*opponent, xadrelo::averageMethodHalves(arguments[i + 1]));
-    }
-    const xadrelo::RatingFigures figures = calculation.finish();
-    std::string out = xadrelo::wholeNumberText(figures.newRatingValue()) + "\n";
-    if (explain)
-        out += xadrelo::cli::explainFigures(figures) + "\n";
-    writeOut(out);
-    finishOutput();
-    return 0;
-}
-
-int runSingleFide(const std::vector<std::string_view> &arguments, const xadrelo::cli::BatchOptions &options)
-{
-    xadrelo::cli::FideFields fields(options.givenK, options.explain);
-    std::optional<std::string> error = fields.player(arguments[0]);
-    for (std::size_t i = 1; !error && i + 1 < arguments.size(); i += 2)
-        error = fields.game(arguments[i], arguments[i + 1]);
-    if (error)
-        throw xadrelo::CalculationError(*error);
-    if (fields.games() == 0)
-        throw xadrelo::CalculationError(std::string(xadrelo::kNoGamesMessage));
-    writeOut(fields.answer() + "\n");
-    finishOutput();
-    return 0;
-}
-
-int runSinglePerformance(const std::vector<std::string_view> &arguments, bool explain)
-{
-    xadrelo::cli::PerformanceFields fields;
-    std::optional<std::string> error = fields.player(arguments[0]);
-    for (std::size_t i = 1; !error && i + 1 < arguments.size(); i += 2)
-        error = fields.game(arguments[i], arguments[i + 1]);
-    if (error)
-        throw xadrelo::CalculationError(*error);
-    writeOut(fields.answer(explain) + "\n");
+    xadrelo::cli::RuleFields fields = xadrelo::cli::fieldsFor(options);
+    const auto fault = [&] {
+        std::optional<std::string> error =
+            std::visit([&](auto &f) { return f.player(xadrelo::cli::BatchField::of(arguments[0])); }, fields);
+        for (std::size_t i = 1; !error && i + 1 < arguments.size(); i += 2)
+            error = std::visit(
+                [&](auto &f) {
+                    return f.game(xadrelo::cli::BatchField::of(arguments[i]),
+                                  xadrelo::cli::BatchField::of(arguments[i + 1]));
+                },
+                fields);
+        return error ? error : std::visit([](const auto &f) { return f.unanswerable(); }, fields);
+    }();
+    if (fault)
+        throw xadrelo::CalculationError(*fault);
+    writeOut(std::visit([](const auto &f) { return f.answer(); }, fields) + "\n");
     finishOutput();
     return 0;
 }
@@ -251,9 +226,9 @@ int runTrf(const char *path, const xadrelo::cli::BatchOptions &options)
     } // the file's bytes go before the figures are made
     // FIDE's rule takes each player's K from the list in force, if any.
     const std::unique_ptr<xadrelo::lists::PlayerList> list =
-        options.fide ? xadrelo::cli::listInForce(event->start()) : nullptr;
+        options.rule == xadrelo::Rule::Fide ? xadrelo::cli::listInForce(event->start()) : nullptr;
     const xadrelo::event::EventRatings ratings(*event, {options.givenK, list.get()});
-    if (options.fide)
+    if (options.rule == xadrelo::Rule::Fide)
         xadrelo::cli::fideReport(ratings, options.explain, writeOut);
     else
         xadrelo::cli::ratingReport(ratings, options.explain, writeOut);
@@ -470,7 +445,11 @@ int run(int argc, char **argv)
     }
     if (o.importList != nullptr || o.player != nullptr || o.history != nullptr || o.checkList != nullptr)
         return runListCommand(o);
-    const xadrelo::cli::BatchOptions options{o.explain, o.fide, o.givenK, o.performance};
+    const xadrelo::cli::BatchOptions options{o.explain,
+                                             o.performance ? xadrelo::Rule::Performance
+                                             : o.fide      ? xadrelo::Rule::Fide
+                                                           : xadrelo::Rule::AverageOpponentMethod,
+                                             o.givenK};
     if (o.period) {
         xadrelo::cli::periodReportOfFiles({o.positional.begin(), o.positional.end()}, o.givenK, o.explain, writeOut);
         finishOutput();
@@ -480,9 +459,7 @@ int run(int argc, char **argv)
         return runTrf(o.trf, options);
     if (o.batch)
         return runBatch(options);
-    if (o.performance)
-        return runSinglePerformance(o.positional, o.explain);
-    return o.fide ? runSingleFide(o.positional, options) : runSingle(o.positional, o.explain);
+    return runSingle(o.positional, options);
 }
 
 } // namespace

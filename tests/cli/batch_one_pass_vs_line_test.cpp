@@ -187,7 +187,7 @@ class BatchOnePassVsLineByLine : public ::testing::TestWithParam<bool> {};
 TEST_P(BatchOnePassVsLineByLine, GeneratedFilesGiveTheSameBytes)
 {
     xadrelo::cli::BatchOptions options;
-    options.performance = GetParam();
+    options.rule = GetParam() ? xadrelo::Rule::Performance : xadrelo::Rule::AverageOpponentMethod;
     LineMaker maker(20261215);
     for (int file = 0; file < 200; ++file) {
         std::string input = file % 7 == 0 ? "\xEF\xBB\xBF" : "";
@@ -223,7 +223,7 @@ std::int64_t shortLineCount()
 TEST_P(BatchOnePassVsLineByLine, ShortLinesGiveTheSameBytes)
 {
     xadrelo::cli::BatchOptions options;
-    options.performance = GetParam();
+    options.rule = GetParam() ? xadrelo::Rule::Performance : xadrelo::Rule::AverageOpponentMethod;
     LineMaker maker(20261217);
     const std::int64_t lines = shortLineCount();
     constexpr std::int64_t kFileLines = 100'000;
@@ -283,8 +283,9 @@ xadrelo::cli::BatchOptions modeOptions(bool explain, bool fide, bool performance
 {
     xadrelo::cli::BatchOptions o;
     o.explain = explain;
-    o.fide = fide;
-    o.performance = performance;
+    o.rule = performance ? xadrelo::Rule::Performance
+             : fide      ? xadrelo::Rule::Fide
+                         : xadrelo::Rule::AverageOpponentMethod;
     return o;
 }
 

@@ -130,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string_view> f = fields(line);
     for (const bool performance : {false, true}) {
         xadrelo::cli::BatchOptions options;
-        options.fide = !performance;
-        options.performance = performance;
+        options.rule = performance ? xadrelo::Rule::Performance : xadrelo::Rule::Fide;
         std::string out;
         xadrelo::cli::answerBatchLine(line, options, out);
         check(out.find('\n') == std::string::npos);
