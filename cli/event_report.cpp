@@ -50,7 +50,7 @@ void ratingReport(const event::EventRatings &ratings, bool explain, const Report
     std::function<std::string(std::size_t)> explanation;
     if (explain)
         explanation = [&](std::size_t row) {
-            const std::optional<RatingFigures> &figures = ratings.figures(row).average;
+            const std::optional<RatingFigures> &figures = ratings.figures(row).averageMethod;
             return figures ? explainFigures(*figures) + '\n' : std::string();
         };
     tsvTable(event::ReportTable(ratings), event::kAverageTsvColumns, explanation, write);

@@ -118,10 +118,10 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
             // A game between two rated players counts for both: count it
             // once, from the lower starting rank.
             if (p.rating == 0 || p.startingRank < game.opponent)
-                ++countedGames_;
+                ++gamesCountedInEvent_;
         }
         if (average && f.games > 0)
-            f.average = average->finish();
+            f.averageMethod = average->finish();
         computeFide(index);
     }
 }

@@ -30,7 +30,7 @@ struct CountedGame {
 // rating among them); FIDE's rule and the performance only those a FIDE list
 // can hold, so a rating off the list makes its player FIDE-unrated there.
 enum class Counting {
-    Average,
+    AverageOpponentMethod,
     Fide,
 };
 
@@ -46,7 +46,7 @@ struct PlayerFigures {
     bool fideRated = false;
 
     // Our method, for a rated player with a counted game.
-    std::optional<RatingFigures> average;
+    std::optional<RatingFigures> averageMethod;
 
     // FIDE's rule, for a FIDE-rated player: K always, the figures with a
     // counted game.
@@ -90,14 +90,15 @@ public:
     // How round (0-based) of a player ended and whether it counts: the one
     // decision of which games count.
     GameOutcome outcome(std::size_t player, std::size_t round) const;
-    GameCount count(std::size_t player, std::size_t round, Counting counting = Counting::Average) const;
+    GameCount count(std::size_t player, std::size_t round, Counting counting = Counting::AverageOpponentMethod) const;
     // FIDE's figures for a round that counts, of a FIDE-rated player.
     std::optional<FideGameFigures> fideGame(std::size_t player, std::size_t round) const;
     // A player's counted games, in round order.
-    std::vector<CountedGame> countedGames(std::size_t player, Counting counting = Counting::Average) const;
+    std::vector<CountedGame> countedGames(std::size_t player,
+                                          Counting counting = Counting::AverageOpponentMethod) const;
     // The games that count by our method for at least one of their players,
     // each once.
-    std::int64_t countedGames() const { return countedGames_; }
+    std::int64_t gamesCountedInEvent() const { return gamesCountedInEvent_; }
 
     // A K for one player (nullopt: back to the rule's or everyone's), and
     // for everyone; each recomputes only FIDE's figures it changes.
@@ -116,7 +117,7 @@ private:
     std::vector<std::optional<std::int32_t>> playerK_;
     std::vector<std::optional<std::int32_t>> listedK_; // asked of the list once
     std::vector<PlayerFigures> players_;
-    std::int64_t countedGames_ = 0;
+    std::int64_t gamesCountedInEvent_ = 0;
 };
 
 } // namespace xadrelo::event

@@ -194,10 +194,11 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Performance:
         return whole(p.performance.performance);
     case ReportColumn::NewRating:
-        return p.average ? whole(p.average->newRatingValue()) : Cell{};
+        return p.averageMethod ? whole(p.averageMethod->newRatingValue()) : Cell{};
     case ReportColumn::Change:
         // The change is the new rating less the old: both whole numbers.
-        return p.average ? Cell{CellKind::SignedWhole, p.average->newRatingValue() - player.rating, {}} : Cell{};
+        return p.averageMethod ? Cell{CellKind::SignedWhole, p.averageMethod->newRatingValue() - player.rating, {}}
+                               : Cell{};
     case ReportColumn::FirstRating:
         return whole(p.performance.firstRating);
     case ReportColumn::Note:

@@ -232,7 +232,7 @@ QStringList EventTableModel::headerLines() const
         return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
     };
     facts << plural(event.roundCount(), "rodada", "rodadas") << plural(event.players.size(), "jogador", "jogadores")
-          << plural(static_cast<std::size_t>(ratings_->countedGames()), "partida com rating contada",
+          << plural(static_cast<std::size_t>(ratings_->gamesCountedInEvent()), "partida com rating contada",
                     "partidas com rating contadas");
     lines << facts.join(QStringLiteral(" · "));
     return lines;

@@ -78,14 +78,14 @@ TEST(EventRatings, CountsPlayedGamesAgainstRatedOpponentsOnly)
     EXPECT_EQ(counted[1].opponentRating, 2100); // João, drawn
     EXPECT_EQ(counted[1].halves, 1);
     // 8 games between rated players and 5 of the unrated Zé's.
-    EXPECT_EQ(ratings.countedGames(), 13);
+    EXPECT_EQ(ratings.gamesCountedInEvent(), 13);
     // Only rated players' counted games carry FIDE's figures.
     ASSERT_TRUE(ratings.fideGame(2, 1));
     EXPECT_EQ(ratings.fideGame(2, 1)->change, 8); // 2250 beat 1800: D counts as 400, PD .92
     EXPECT_FALSE(ratings.fideGame(2, 0));
     EXPECT_FALSE(ratings.fideGame(3, 0)); // Zé, unrated
     EXPECT_FALSE(ratings.figures(3).fide);
-    EXPECT_FALSE(ratings.figures(3).average);
+    EXPECT_FALSE(ratings.figures(3).averageMethod);
 }
 
 // A K for one player recomputes that player's FIDE figures alone; a K for
@@ -123,7 +123,7 @@ TEST(EventRatings, KPerPlayerAndForEveryone)
     EXPECT_EQ(ratings.figures(1).fideK, 20);
     EXPECT_EQ(ratings.figures(1).fide->change, -160);
     // Our method and the performance never move with K.
-    EXPECT_EQ(ratings.figures(0).average, before.average);
+    EXPECT_EQ(ratings.figures(0).averageMethod, before.averageMethod);
     EXPECT_EQ(ratings.figures(0).performance, before.performance);
 }
 
