@@ -46,7 +46,7 @@ sleep 0.5
 start_xvfb "$work" 1366x768x24
 openbox --config-file /dev/null >/dev/null 2>&1 &
 sleep 0.5
-"$program" tests/cli/fixtures/swiss40.trf >/dev/null 2>&1 &
+"$program" tests/fixtures/trf/swiss40.trf >/dev/null 2>&1 &
 sleep 2
 key Down; key Down; key Down
 shot "Aberto Xadrelo de Teste — Xadrelo" docs/evento.png
@@ -55,7 +55,7 @@ key alt+F4
 # A rating period: the open's first four rounds and its last five, opened
 # together, a player chosen.
 sleep 0.5
-python3 - tests/cli/fixtures/swiss40.trf "$work" <<'SPLIT'
+python3 - tests/fixtures/trf/swiss40.trf "$work" <<'SPLIT'
 import sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 for first, last, stage in ((1, 4, "1ª"), (5, 9, "2ª")):
