@@ -24,15 +24,7 @@ namespace {
     throw xadrelo::io::FileError("A janela de eventos não pôde ser carregada: " + reason);
 }
 
-} // namespace
-
-QString eventModulePath()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QStringLiteral(XADRELO_EVENT_MODULE));
-}
-
-MakeEventWindow *loadEventModule(const QString &path)
+void *moduleEntry(const QString &path, const char *symbol)
 {
     const QByteArray file = QFile::encodeName(path);
     const std::string name = path.toStdString();
@@ -51,8 +43,26 @@ MakeEventWindow *loadEventModule(const QString &path)
             refuse("falta a biblioteca " + error.substr(0, error.size() - missing.size()));
         refuse(name + " não é um módulo que o programa consiga carregar (" + error + ")");
     }
-    void *entry = ::dlsym(module, kMakeEventWindowSymbol);
+    void *entry = ::dlsym(module, symbol);
     if (entry == nullptr)
         refuse(name + " não é o módulo da janela de eventos deste programa");
-    return reinterpret_cast<MakeEventWindow *>(entry);
+    return entry;
+}
+
+} // namespace
+
+QString eventModulePath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QStringLiteral(XADRELO_EVENT_MODULE));
+}
+
+MakeEventWindow *loadEventModule(const QString &path)
+{
+    return reinterpret_cast<MakeEventWindow *>(moduleEntry(path, kMakeEventWindowSymbol));
+}
+
+LookUpPlayers *loadPlayerLookup(const QString &path)
+{
+    return reinterpret_cast<LookUpPlayers *>(moduleEntry(path, kLookUpPlayersSymbol));
 }

@@ -15,3 +15,7 @@ QString eventModulePath();
 // returns the function that builds event windows. Raises io::FileError, in
 // Portuguese and naming the file, when it is missing or cannot be loaded.
 MakeEventWindow *loadEventModule(const QString &path);
+
+// The same module's lookup of players in the FIDE lists, for the rating
+// window's completion; loaded on the first completion, the same way.
+LookUpPlayers *loadPlayerLookup(const QString &path);

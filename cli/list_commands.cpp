@@ -125,13 +125,7 @@ void playerLines(std::string_view text, std::optional<lists::Month> month, const
         const lists::Month asked = monthToAsk(db, month);
         write("ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating padrão\tpartidas"
               "\tK\trating rápido\tpartidas\tK\trating blitz\tpartidas\tK\tano de nascimento\tmarca\n");
-        if (allDigits(text)) {
-            if (text.size() <= 12)
-                if (const std::optional<lists::ListedPlayer> p = db.find(std::stoll(std::string(text)), asked))
-                    write(playerLine(*p));
-            return;
-        }
-        for (const lists::ListedPlayer &p : db.search(text, asked))
+        for (const lists::ListedPlayer &p : db.lookup(text, asked))
             write(playerLine(p));
     });
 }

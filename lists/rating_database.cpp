@@ -669,6 +669,20 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     return found;
 }
 
+std::vector<ListedPlayer> RatingDatabase::lookup(std::string_view text, Month month, std::size_t limit) const
+{
+    const bool digits =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return search(text, month, limit);
+    std::vector<ListedPlayer> found;
+    // Longer than any FIDE ID, and than a 64-bit number may be: nobody.
+    if (text.size() <= 12 && limit > 0)
+        if (std::optional<ListedPlayer> p = find(std::stoll(std::string(text)), month))
+            found.push_back(std::move(*p));
+    return found;
+}
+
 std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
 {
     std::vector<HistoryEntry> history;

@@ -86,6 +86,9 @@ public:
     // of (see name_words.h): at most limit, the highest standard rating
     // first (unrated last), then by FIDE ID.
     std::vector<ListedPlayer> search(std::string_view text, Month month, std::size_t limit = 100) const;
+    // A player asked for as people type one: by FIDE ID when text is all
+    // digits, else by the words of the name (search).
+    std::vector<ListedPlayer> lookup(std::string_view text, Month month, std::size_t limit = 100) const;
     // Every imported month, oldest first, with the player's ratings in it.
     std::vector<HistoryEntry> history(std::int64_t fideId) const;
 

@@ -13,6 +13,7 @@
 // does not know as its own (the undefined-behaviour checker stops on it).
 
 #include "trf/tournament_report.h"
+#include "ui/player_lookup.h"
 
 #include <QString>
 
@@ -47,3 +48,10 @@ inline constexpr char kMakeEventWindowSymbol[] = "xadrelo_make_event_window";
 // The same function, linked in: for the tests and benchmarks that build event
 // windows in their own process.
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator);
+
+// The rating window's completion asks the lists through the module too: the
+// database library is mapped when a name is first completed, not at start.
+using LookUpPlayers = PlayerLookupAnswer(const QString &text, std::size_t limit);
+inline constexpr char kLookUpPlayersSymbol[] = "xadrelo_look_up_players";
+// The latest imported list of the database at its default path.
+PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit);

@@ -12,5 +12,12 @@ xadrelo_make_event_window(xadrelo::trf::Event &&event, const QString &path, cons
     return makeEventWindow(std::move(event), path, toCalculator);
 }
 
-// The signature the program looks the symbol up with.
+extern "C" __attribute__((visibility("default"))) PlayerLookupAnswer xadrelo_look_up_players(const QString &text,
+                                                                                             std::size_t limit)
+{
+    return lookUpPlayers(text, limit);
+}
+
+// The signatures the program looks the symbols up with.
 static_assert(std::is_same_v<decltype(xadrelo_make_event_window), MakeEventWindow>);
+static_assert(std::is_same_v<decltype(xadrelo_look_up_players), LookUpPlayers>);
