@@ -143,36 +143,11 @@ void historyLines(std::int64_t fideId, const ReportWriter &write)
     });
 }
 
-namespace {
-
-// A month's list with the database it reads, owned together.
-class ListOfDatabase : public lists::PlayerList {
-public:
-    ListOfDatabase(std::unique_ptr<lists::RatingDatabase> database, lists::Month month)
-        : database_(std::move(database)), list_(*database_, month)
-    {
-    }
-    lists::Month month() const override { return list_.month(); }
-    std::optional<lists::ListedPlayer> find(std::int64_t fideId) const override { return list_.find(fideId); }
-
-private:
-    std::unique_ptr<lists::RatingDatabase> database_;
-    lists::DatabaseList list_;
-};
-
-} // namespace
-
 std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &day)
 {
     if (!day)
         return nullptr;
-    return asProgramError("", [&]() -> std::unique_ptr<lists::PlayerList> {
-        auto database = std::make_unique<lists::RatingDatabase>(lists::RatingDatabase::defaultPath());
-        const std::optional<lists::Month> month = database->monthInForce(lists::Month{day->year, day->month});
-        if (!month)
-            return nullptr;
-        return std::make_unique<ListOfDatabase>(std::move(database), *month);
-    });
+    return asProgramError("", [&] { return lists::listInForce(lists::Month{day->year, day->month}); });
 }
 
 bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)

@@ -698,4 +698,32 @@ std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
     return history;
 }
 
+namespace {
+
+// A month's list with the database it reads, owned together.
+class ListOfDatabase : public PlayerList {
+public:
+    ListOfDatabase(std::unique_ptr<RatingDatabase> database, Month month)
+        : database_(std::move(database)), list_(*database_, month)
+    {
+    }
+    Month month() const override { return list_.month(); }
+    std::optional<ListedPlayer> find(std::int64_t fideId) const override { return list_.find(fideId); }
+
+private:
+    std::unique_ptr<RatingDatabase> database_;
+    DatabaseList list_;
+};
+
+} // namespace
+
+std::unique_ptr<PlayerList> listInForce(Month month, const std::string &path)
+{
+    auto database = std::make_unique<RatingDatabase>(path);
+    const std::optional<Month> inForce = database->monthInForce(month);
+    if (!inForce)
+        return nullptr;
+    return std::make_unique<ListOfDatabase>(std::move(database), *inForce);
+}
+
 } // namespace xadrelo::lists

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -113,5 +114,10 @@ private:
     const RatingDatabase *database_;
     Month month_;
 };
+
+// The list in force for what starts in a month (an event, a period): the
+// latest list the database at path holds of a month not after it, which
+// keeps that database open. nullptr when there is none.
+std::unique_ptr<PlayerList> listInForce(Month month, const std::string &path = RatingDatabase::defaultPath());
 
 } // namespace xadrelo::lists
