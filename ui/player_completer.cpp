@@ -108,13 +108,15 @@ void PlayerCompleter::complete()
         hidePopup();
         return;
     }
+    // Failed until it answers: a lookup that raises (the module missing)
+    // or reports a fault (a damaged database) speaks once, not at every key.
+    failed_ = true;
     PlayerLookupAnswer answer = lookup_(text, kMostPlayers);
     if (!answer.fault.isEmpty()) {
-        // Once: a broken database would otherwise speak at every key.
-        failed_ = true;
         hidePopup();
         throw std::runtime_error(answer.fault.toStdString());
     }
+    failed_ = false;
     if (answer.players.empty()) {
         hidePopup();
         return;
