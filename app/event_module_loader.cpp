@@ -24,15 +24,7 @@ namespace {
     throw xadrelo::io::FileError("A janela de eventos não pôde ser carregada: " + reason);
 }
 
-} // namespace
-
-QString eventModulePath()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QStringLiteral(XADRELO_EVENT_MODULE));
-}
-
-EventModule loadEventModule(const QString &path)
+void *moduleEntry(const QString &path, const char *symbol)
 {
     const QByteArray file = QFile::encodeName(path);
     const std::string name = path.toStdString();
@@ -51,9 +43,27 @@ EventModule loadEventModule(const QString &path)
             refuse("falta a biblioteca " + error.substr(0, error.size() - missing.size()));
         refuse(name + " não é um módulo que o programa consiga carregar (" + error + ")");
     }
-    void *event = ::dlsym(module, kMakeEventWindowSymbol);
-    void *period = ::dlsym(module, kMakePeriodWindowSymbol);
-    if (event == nullptr || period == nullptr)
+    void *entry = ::dlsym(module, symbol);
+    if (entry == nullptr)
         refuse(name + " não é o módulo da janela de eventos deste programa");
-    return {reinterpret_cast<MakeEventWindow *>(event), reinterpret_cast<MakePeriodWindow *>(period)};
+    return entry;
+}
+
+} // namespace
+
+QString eventModulePath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QStringLiteral(XADRELO_EVENT_MODULE));
+}
+
+EventModule loadEventModule(const QString &path)
+{
+    return {reinterpret_cast<MakeEventWindow *>(moduleEntry(path, kMakeEventWindowSymbol)),
+            reinterpret_cast<MakePeriodWindow *>(moduleEntry(path, kMakePeriodWindowSymbol))};
+}
+
+LookUpPlayers *loadPlayerLookup(const QString &path)
+{
+    return reinterpret_cast<LookUpPlayers *>(moduleEntry(path, kLookUpPlayersSymbol));
 }

@@ -16,3 +16,7 @@ QString eventModulePath();
 // io::FileError, in Portuguese and naming the file, when it is missing or
 // cannot be loaded.
 EventModule loadEventModule(const QString &path);
+
+// The same module's lookup of players in the FIDE lists, for the rating
+// window's completion; loaded on the first completion, the same way.
+LookUpPlayers *loadPlayerLookup(const QString &path);

@@ -16,6 +16,14 @@ int main(int argc, char **argv)
     FormRating = new TFormRating;
     FormSobre = new TFormSobre;
     FormRating->setAboutDialog(FormSobre);
+    // The FIDE lists' library comes with the event windows' module, which is
+    // loaded when the first name is completed: nothing of it at start.
+    FormRating->setPlayerLookup(
+        [lookUp = static_cast<LookUpPlayers *>(nullptr)](const QString &text, std::size_t limit) mutable {
+            if (lookUp == nullptr)
+                lookUp = loadPlayerLookup(eventModulePath());
+            return lookUp(text, limit);
+        });
     int status = 0;
     {
         // The event windows are loaded when the first event is opened.

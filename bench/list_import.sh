@@ -39,7 +39,7 @@ CREATE UNIQUE INDEX players_by_id ON players(id, first);
 CREATE TABLE name_words(
     word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
     PRIMARY KEY(word, rid)) WITHOUT ROWID;
-CREATE INDEX name_words_by_initial ON name_words(substr(word, 1, 1), rating DESC, id, rid);
+CREATE INDEX name_words_by_rating ON name_words(rating DESC, id);
 BEGIN;
 .mode csv
 .import players.csv players

@@ -1,6 +1,8 @@
 #include "cli/list_commands.h"
 
 #include "cli/failure.h"
+#include "event/list_differences.h"
+#include "event/texts.h"
 #include "lists/list_reader.h"
 
 #include <unistd.h>
@@ -54,11 +56,6 @@ std::string playerLine(const lists::ListedPlayer &p)
     return line;
 }
 
-bool allDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 lists::Month monthToAsk(const lists::RatingDatabase &db, std::optional<lists::Month> month)
 {
     const std::vector<lists::Month> months = db.months();
@@ -69,23 +66,6 @@ lists::Month monthToAsk(const lists::RatingDatabase &db, std::optional<lists::Mo
     if (std::find(months.begin(), months.end(), *month) == months.end())
         throw ProgramError("a lista de " + lists::monthText(*month) + " não foi importada");
     return *month;
-}
-
-// A tournament file's title as the list writes it: the report's codes ("m"
-// for IM, "wg" for WGM) or the titles themselves, in either case.
-std::string titleAsListed(std::string_view title)
-{
-    std::string upper(title);
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
-        {"G", "GM"}, {"M", "IM"}, {"F", "FM"}, {"C", "CM"}, {"WG", "WGM"}, {"WM", "WIM"}, {"WF", "WFM"}, {"WC", "WCM"},
-    };
-    for (const auto &[code, listed] : kCodes)
-        if (upper == code)
-            return std::string(listed);
-    return upper;
 }
 
 } // namespace
@@ -125,13 +105,7 @@ void playerLines(std::string_view text, std::optional<lists::Month> month, const
         const lists::Month asked = monthToAsk(db, month);
         write("ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating padrão\tpartidas"
               "\tK\trating rápido\tpartidas\tK\trating blitz\tpartidas\tK\tano de nascimento\tmarca\n");
-        if (allDigits(text)) {
-            if (text.size() <= 12)
-                if (const std::optional<lists::ListedPlayer> p = db.find(std::stoll(std::string(text)), asked))
-                    write(playerLine(*p));
-            return;
-        }
-        for (const lists::ListedPlayer &p : db.search(text, asked))
+        for (const lists::ListedPlayer &p : db.lookup(text, asked))
             write(playerLine(p));
     });
 }
@@ -149,36 +123,11 @@ void historyLines(std::int64_t fideId, const ReportWriter &write)
     });
 }
 
-namespace {
-
-// A month's list with the database it reads, owned together.
-class ListOfDatabase : public lists::PlayerList {
-public:
-    ListOfDatabase(std::unique_ptr<lists::RatingDatabase> database, lists::Month month)
-        : database_(std::move(database)), list_(*database_, month)
-    {
-    }
-    lists::Month month() const override { return list_.month(); }
-    std::optional<lists::ListedPlayer> find(std::int64_t fideId) const override { return list_.find(fideId); }
-
-private:
-    std::unique_ptr<lists::RatingDatabase> database_;
-    lists::DatabaseList list_;
-};
-
-} // namespace
-
 std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &day)
 {
     if (!day)
         return nullptr;
-    return asProgramError("", [&]() -> std::unique_ptr<lists::PlayerList> {
-        auto database = std::make_unique<lists::RatingDatabase>(lists::RatingDatabase::defaultPath());
-        const std::optional<lists::Month> month = database->monthInForce(lists::Month{day->year, day->month});
-        if (!month)
-            return nullptr;
-        return std::make_unique<ListOfDatabase>(std::move(database), *month);
-    });
+    return asProgramError("", [&] { return lists::listInForce(lists::Month{day->year, day->month}); });
 }
 
 bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)
@@ -194,37 +143,12 @@ bool checkList(const std::string &trfPath, const trf::Event &event, const Report
         write("nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
         bool none = true;
         for (const trf::Player &player : event.players) {
-            if (player.fideNumber.empty())
-                continue;
-            const auto difference = [&](std::string_view field, const std::string &inFile, const std::string &inList) {
+            for (const xadrelo::event::ListDifference &d : xadrelo::event::listDifferences(player, *list)) {
                 none = false;
-                write(std::to_string(player.startingRank) + '\t' + tsvField(player.name) + '\t' + std::string(field) +
-                      '\t' + tsvField(inFile) + '\t' + tsvField(inList) + '\n');
-            };
-            std::optional<lists::ListedPlayer> listed;
-            if (allDigits(player.fideNumber) && player.fideNumber.size() <= 12)
-                listed = list->find(std::stoll(player.fideNumber));
-            if (!listed) {
-                difference("ID FIDE", player.fideNumber, "");
-                continue;
+                write(std::to_string(player.startingRank) + '\t' + tsvField(player.name) + '\t' +
+                      std::string(xadrelo::event::listFieldText(d.field)) + '\t' + tsvField(d.inFile) + '\t' +
+                      tsvField(d.inList) + '\n');
             }
-            const std::optional<std::int32_t> fileRating =
-                player.rating != 0 ? std::optional<std::int32_t>(player.rating) : std::nullopt;
-            const std::optional<std::int32_t> listRating =
-                listed->standard ? std::optional<std::int32_t>(listed->standard->rating) : std::nullopt;
-            if (fileRating != listRating)
-                difference("rating", optionalText(fileRating), optionalText(listRating));
-            if (player.name != listed->name)
-                difference("nome", player.name, listed->name);
-            if (player.federation != listed->federation)
-                difference("federação", player.federation, listed->federation);
-            const std::string &listTitle = listed->title.empty() ? listed->womenTitle : listed->title;
-            if (titleAsListed(player.title) != listTitle)
-                difference("título", player.title, listTitle);
-            const std::optional<int> fileBirth = player.birthYear();
-            if (fileBirth != listed->birthYear)
-                difference("ano de nascimento", fileBirth ? std::to_string(*fileBirth) : "",
-                           listed->birthYear ? std::to_string(*listed->birthYear) : "");
         }
         return none;
     });

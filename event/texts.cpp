@@ -72,4 +72,33 @@ std::string halfPointsText(std::int64_t halves)
     return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
 }
 
+std::string_view listFieldText(ListField field)
+{
+    switch (field) {
+    case ListField::FideId:
+        return "ID FIDE";
+    case ListField::Rating:
+        return "rating";
+    case ListField::Name:
+        return "nome";
+    case ListField::Federation:
+        return "federação";
+    case ListField::Title:
+        return "título";
+    case ListField::BirthYear:
+        break;
+    }
+    return "ano de nascimento";
+}
+
+std::string monthWords(lists::Month month)
+{
+    static constexpr std::string_view kMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                                   "maio",     "junho",     "julho",    "agosto",
+                                                   "setembro", "outubro",   "novembro", "dezembro"};
+    if (month.month < 1 || month.month > 12)
+        return std::to_string(month.year) + "-" + std::to_string(month.month);
+    return std::string(kMonths[month.month - 1]) + " de " + std::to_string(month.year);
+}
+
 } // namespace xadrelo::event

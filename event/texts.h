@@ -8,6 +8,8 @@
 
 #include "arith/fide_rating.h"
 #include "arith/performance.h"
+#include "event/list_differences.h"
+#include "lists/listed_player.h"
 
 #include <cstdint>
 #include <string>
@@ -35,5 +37,11 @@ std::string signedHundredthsText(std::int64_t hundredths);
 std::string hundredthsText(std::int64_t hundredths);
 // Points counted in halves: "2", "1.5", "0.5".
 std::string halfPointsText(std::int64_t halves);
+
+// A field the file and the list disagree on: "rating", "ID FIDE".
+std::string_view listFieldText(ListField field);
+
+// A list's month as a sentence says it: "dezembro de 2026".
+std::string monthWords(lists::Month month);
 
 } // namespace xadrelo::event

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace xadrelo::lists {
 
@@ -51,7 +52,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS players_by_id ON players(id, first);
 CREATE TABLE IF NOT EXISTS name_words(
     word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
     PRIMARY KEY(word, rid)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS name_words_by_initial ON name_words(substr(word, 1, 1), rating DESC, id, rid);
+CREATE INDEX IF NOT EXISTS name_words_by_rating ON name_words(rating DESC, id);
 )sql";
 
 // The record's columns, in this order wherever a statement reads or writes
@@ -620,38 +621,128 @@ std::optional<ListedPlayer> RatingDatabase::find(std::int64_t fideId, Month mont
     return select.record(0, fideId);
 }
 
+namespace {
+
+// A word whose prefix begins more words of the index than this is searched
+// from the strongest player down (see search).
+constexpr std::int64_t kRangeCap = 4096;
+// Of several words, the rarest is found by counting their ranges this far.
+constexpr std::int64_t kCountCap = 1 << 16;
+
+} // namespace
+
 std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month month, std::size_t limit) const
 {
     std::vector<ListedPlayer> found;
     const std::vector<std::string> query = nameWords(text);
     if (db_ == nullptr || query.empty() || limit == 0)
         return found;
-    // The longest word is the likeliest to be rare: its range of the words'
-    // index gives the candidates, and the other words are checked on them.
-    const std::string &longest = *std::max_element(
-        query.begin(), query.end(), [](const std::string &a, const std::string &b) { return a.size() < b.size(); });
+    const auto fail = [this](int c) { this->fail(c); };
     // No UTF-8 text holds the byte 0xFF: every word the prefix begins sorts
     // below the prefix followed by it.
-    const std::string below = longest + '\xFF';
+    const auto end = [](const std::string &prefix) { return prefix + '\xFF'; };
+    // The rarest word gives the candidates, and the other words are checked
+    // on them; each word's range of the index is counted no further than
+    // the cap, so that a common one costs no more than a rare one.
+    const std::string *driver = nullptr;
+    std::int64_t driverCount = 0;
+    {
+        Statement count(db_, "SELECT count(*) FROM (SELECT 1 FROM name_words WHERE word >= ?1 AND word < ?2 LIMIT ?3)",
+                        fail);
+        for (const std::string &word : query) {
+            count.bind(1, word).bind(2, end(word)).bind(3, (query.size() == 1 ? kRangeCap : kCountCap) + 1);
+            count.step();
+            const std::int64_t n = count.integer(0);
+            count.reset();
+            if (driver == nullptr || n < driverCount || (n == driverCount && word.size() > driver->size())) {
+                driver = &word;
+                driverCount = n;
+            }
+        }
+    }
+    Statement run(db_, std::string("SELECT first, last, ") + kRecordColumns + " FROM players WHERE rid = ?1", fail);
+    const std::int64_t wanted = key(month);
+    // Takes the candidate if its run is the month's and every word matches;
+    // true once there are enough.
+    const auto take = [&](std::int64_t rid, std::int64_t id) {
+        run.bind(1, rid);
+        // The name first: most candidates of a query of several words fail
+        // on it, and need no record.
+        if (run.step() && run.integer(0) <= wanted && run.integer(1) >= wanted &&
+            (query.size() == 1 || wordsMatch(query, nameWords(run.text(2)))))
+            found.push_back(run.record(2, id));
+        run.reset();
+        return found.size() == limit;
+    };
 
-    // A rare prefix has few candidates: all of them, sorted here. A common
-    // one ("ka", "sa") has too many to sort at every key: its candidates are
-    // walked in the order wanted, by the index of the words' first letters,
-    // until enough players match.
-    constexpr int kFewCandidates = 3000;
-    Statement count(db_, "SELECT count(*) FROM (SELECT 1 FROM name_words WHERE word >= ?1 AND word < ?2 LIMIT ?3)",
-                    [this](int c) { fail(c); });
-    count.bind(1, longest).bind(2, below).bind(3, kFewCandidates);
-    const bool common = count.step() && count.integer(0) >= kFewCandidates;
+    // A word this common is met soon going down the ratings: the index by
+    // rating is walked from the top, in the order of the answer, until there
+    // are enough. Not for several words: the players holding all of them may
+    // be few, and the walk would go down the whole index for them. A
+    // database imported before that index existed has none, and is searched
+    // as below too.
+    if (query.size() == 1 && driverCount > kRangeCap) {
+        Statement has(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'name_words_by_rating'", fail);
+        has.step();
+        if (has.integer(0) != 0) {
+            Statement select(db_,
+                             "SELECT rid, id FROM name_words INDEXED BY name_words_by_rating "
+                             "WHERE word >= ?1 AND word < ?2 ORDER BY rating DESC, id",
+                             fail);
+            select.bind(1, *driver).bind(2, end(*driver));
+            std::unordered_set<std::int64_t> seen; // two words of one name may begin with the query word
+            while (select.step())
+                if (seen.insert(select.integer(0)).second && take(select.integer(0), select.integer(1)))
+                    break;
+            return found;
+        }
+    }
 
     struct Candidate {
         std::int32_t rating;
         std::int64_t id;
         std::int64_t rid;
     };
-    Statement run(db_, std::string("SELECT first, last, ") + kRecordColumns + " FROM players WHERE rid = ?1",
-                  [this](int c) { fail(c); });
-    const std::int64_t wanted = key(month);
+    std::vector<Candidate> candidates;
+    {
+        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2", fail);
+        select.bind(1, *driver).bind(2, end(*driver));
+        while (select.step())
+            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
+    }
+    // The other words keep only the candidates whose names have them too,
+    // read from the words' index in its order rather than a player's record
+    // at a time; a word too common to be worth it is left to the check on
+    // the name.
+    if (query.size() > 1 && !candidates.empty()) {
+        Statement count(db_, "SELECT count(*) FROM (SELECT 1 FROM name_words WHERE word >= ?1 AND word < ?2 LIMIT ?3)",
+                        fail);
+        Statement select(db_, "SELECT rid FROM name_words WHERE word >= ?1 AND word < ?2", fail);
+        std::vector<std::int64_t> rids;
+        for (const std::string &word : query) {
+            if (&word == driver || candidates.empty())
+                continue;
+            count.bind(1, word).bind(2, end(word)).bind(3, kCountCap + 1);
+            count.step();
+            const bool common = count.integer(0) > kCountCap;
+            count.reset();
+            if (common)
+                continue;
+            rids.clear();
+            select.bind(1, word).bind(2, end(word));
+            while (select.step())
+                rids.push_back(select.integer(0));
+            select.reset();
+            std::sort(rids.begin(), rids.end());
+            std::erase_if(candidates,
+                          [&](const Candidate &c) { return !std::binary_search(rids.begin(), rids.end(), c.rid); });
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.rating != b.rating)
+            return a.rating > b.rating;
+        return a.id != b.id ? a.id < b.id : a.rid < b.rid;
+    });
     std::int64_t lastRid = -1;
     // Adds the candidate's player when the month holds him and every word
     // matches; true once enough are found.
@@ -659,28 +750,8 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         if (candidate.rid == lastRid) // two words of one name begin with the query word
             return false;
         lastRid = candidate.rid;
-        run.bind(1, candidate.rid);
-        if (run.step() && run.integer(0) <= wanted && run.integer(1) >= wanted) {
-            ListedPlayer p = run.record(2, candidate.id);
-            if (wordsMatch(query, nameWords(p.name)))
-                found.push_back(std::move(p));
-        }
-        run.reset();
-        return found.size() == limit;
-    };
-
-    if (common) {
-        // Words are valid UTF-8: their first letter is one sequence.
-        const std::size_t initial = std::max<std::size_t>(1, text::utf8Length(longest, 0));
-        Statement select(db_,
-                         "SELECT rid, id, rating FROM name_words WHERE substr(word, 1, 1) = ?1 AND word >= ?2 "
-                         "AND word < ?3 ORDER BY rating DESC, id, rid",
-                         [this](int c) { fail(c); });
-        select.bind(1, longest.substr(0, initial)).bind(2, longest).bind(3, below);
-        while (select.step())
-            if (take({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)}))
-                break;
-        return found;
+        if (take(candidate.rid, candidate.id))
+            break;
     }
 
     std::vector<Candidate> candidates;
@@ -702,6 +773,20 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     return found;
 }
 
+std::vector<ListedPlayer> RatingDatabase::lookup(std::string_view text, Month month, std::size_t limit) const
+{
+    const bool digits =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return search(text, month, limit);
+    std::vector<ListedPlayer> found;
+    // Longer than any FIDE ID, and than a 64-bit number may be: nobody.
+    if (text.size() <= 12 && limit > 0)
+        if (std::optional<ListedPlayer> p = find(std::stoll(std::string(text)), month))
+            found.push_back(std::move(*p));
+    return found;
+}
+
 std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
 {
     std::vector<HistoryEntry> history;
@@ -715,6 +800,34 @@ std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
     while (select.step())
         history.push_back({monthOfKey(select.integer(0)), select.optional(1), select.optional(2), select.optional(3)});
     return history;
+}
+
+namespace {
+
+// A month's list with the database it reads, owned together.
+class ListOfDatabase : public PlayerList {
+public:
+    ListOfDatabase(std::unique_ptr<RatingDatabase> database, Month month)
+        : database_(std::move(database)), list_(*database_, month)
+    {
+    }
+    Month month() const override { return list_.month(); }
+    std::optional<ListedPlayer> find(std::int64_t fideId) const override { return list_.find(fideId); }
+
+private:
+    std::unique_ptr<RatingDatabase> database_;
+    DatabaseList list_;
+};
+
+} // namespace
+
+std::unique_ptr<PlayerList> listInForce(Month month, const std::string &path)
+{
+    auto database = std::make_unique<RatingDatabase>(path);
+    const std::optional<Month> inForce = database->monthInForce(month);
+    if (!inForce)
+        return nullptr;
+    return std::make_unique<ListOfDatabase>(std::move(database), *inForce);
 }
 
 } // namespace xadrelo::lists

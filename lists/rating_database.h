@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,9 @@ public:
     // of (see name_words.h): at most limit, the highest standard rating
     // first (unrated last), then by FIDE ID.
     std::vector<ListedPlayer> search(std::string_view text, Month month, std::size_t limit = 100) const;
+    // A player asked for as people type one: by FIDE ID when text is all
+    // digits, else by the words of the name (search).
+    std::vector<ListedPlayer> lookup(std::string_view text, Month month, std::size_t limit = 100) const;
     // Every imported month, oldest first, with the player's ratings in it.
     std::vector<HistoryEntry> history(std::int64_t fideId) const;
 
@@ -110,5 +114,10 @@ private:
     const RatingDatabase *database_;
     Month month_;
 };
+
+// The list in force for what starts in a month (an event, a period): the
+// latest list the database at path holds of a month not after it, which
+// keeps that database open. nullptr when there is none.
+std::unique_ptr<PlayerList> listInForce(Month month, const std::string &path = RatingDatabase::defaultPath());
 
 } // namespace xadrelo::lists

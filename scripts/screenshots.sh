@@ -40,6 +40,25 @@ sleep 0.5
 shot Xadrelo docs/xadrelo.png
 key alt+F4
 
+# The opponent's name completed from a FIDE list: the popup is a window of
+# its own, so the shot is of the screen around the rating window.
+kill $(jobs -p) 2>/dev/null || true
+sleep 0.5
+start_xvfb "$work"
+openbox --config-file /dev/null >/dev/null 2>&1 &
+XDG_DATA_HOME=$work/data "${program%/app/xadrelo}/cli/xadrelo-calc" --import-list tests/fixtures/lists/players_list.txt \
+    --month 2026-12 >/dev/null
+XDG_DATA_HOME=$work/data "$program" >/dev/null 2>&1 &
+sleep 1.5
+key Return
+sleep 0.5
+key alt+a; xdotool type --delay 40 "a a"; sleep 0.5
+key Down; key Down
+id=$(xdotool search --onlyvisible --name "^Xadrelo\$" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$id")"
+import -window root -crop "$((WIDTH + 120))x$((HEIGHT + 40))+$((X - 10))+$((Y - 30))" docs/completar.png
+key alt+F4
+
 # The event window on a screen of a common laptop's size, a player chosen.
 kill $(jobs -p) 2>/dev/null || true
 sleep 0.5
@@ -73,4 +92,4 @@ sleep 2
 key Down; key Down; key Down
 shot "Período de rating: 2 torneios — Xadrelo" docs/periodo.png
 key alt+F4
-echo "wrote docs/sobre.png, docs/xadrelo.png, docs/evento.png and docs/periodo.png"
+echo "wrote docs/sobre.png, docs/xadrelo.png, docs/completar.png, docs/evento.png and docs/periodo.png"

@@ -5,6 +5,7 @@
 #include "arith/errors.h"
 #include "arith/fast_rating.h"
 #include "ui/form_layout.h"
+#include "ui/player_completer.h"
 #include "ui/program_icon.h"
 #include "ui/string_grid.h"
 
@@ -157,6 +158,15 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     auto *open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TFormRating::openEventAsked);
     setAcceptDrops(true);
+
+    // The opponent's name from the FIDE list, in a popup of its own over the
+    // window: no control added.
+    completer_ = new PlayerCompleter(Edit1, Edit2);
+}
+
+void TFormRating::setPlayerLookup(PlayerLookup lookup)
+{
+    completer_->setLookup(std::move(lookup));
 }
 
 void TFormRating::dragEnterEvent(QDragEnterEvent *event)

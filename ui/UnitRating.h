@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/game_list.h"
+#include "ui/player_lookup.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PlayerCompleter;
 class StringGrid;
 
 // The rating window: the inputs of one game and of the player's rating, the
@@ -26,6 +28,10 @@ public:
     // The About dialog, shown modally at start and by "Sobre".
     void setAboutDialog(QDialog *about) { about_ = about; }
     GameList &gameList() { return *gameList_; }
+    // Where the opponent's name is completed from once a FIDE list is
+    // imported; without one the name field is a plain field.
+    void setPlayerLookup(PlayerLookup lookup);
+    PlayerCompleter &playerCompleter() { return *completer_; }
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
     QLineEdit *Edit1, *Edit2, *Edit3;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<GameList> gameList_;
     QDialog *about_ = nullptr;
     bool shownOnce_ = false;
+    PlayerCompleter *completer_ = nullptr;
 };
 
 extern TFormRating *FormRating;

@@ -14,6 +14,7 @@
 // does not know as its own (the undefined-behaviour checker stops on it).
 
 #include "trf/tournament_report.h"
+#include "ui/player_lookup.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,3 +70,10 @@ inline EventModule linkedEventModule()
 {
     return {&makeEventWindow, &makePeriodWindow};
 }
+
+// The rating window's completion asks the lists through the module too: the
+// database library is mapped when a name is first completed, not at start.
+using LookUpPlayers = PlayerLookupAnswer(const QString &text, std::size_t limit);
+inline constexpr char kLookUpPlayersSymbol[] = "xadrelo_look_up_players";
+// The latest imported list of the database at its default path.
+PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit);

@@ -18,6 +18,13 @@ xadrelo_make_period_window(std::vector<xadrelo::trf::Event> &&events, const QStr
     return makePeriodWindow(std::move(events), paths, refusal);
 }
 
+extern "C" __attribute__((visibility("default"))) PlayerLookupAnswer xadrelo_look_up_players(const QString &text,
+                                                                                             std::size_t limit)
+{
+    return lookUpPlayers(text, limit);
+}
+
 // The signatures the program looks the symbols up with.
 static_assert(std::is_same_v<decltype(xadrelo_make_event_window), MakeEventWindow>);
 static_assert(std::is_same_v<decltype(xadrelo_make_period_window), MakePeriodWindow>);
+static_assert(std::is_same_v<decltype(xadrelo_look_up_players), LookUpPlayers>);

@@ -1,6 +1,7 @@
 #include "ui/event_window.h"
 
 #include "event/texts.h"
+#include "lists/rating_database.h"
 #include "ui/event_reports.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
@@ -61,8 +62,32 @@ QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
+EventWindow::ListInForce EventWindow::openListInForce(const xadrelo::trf::Event &event)
+{
+    const std::optional<xadrelo::trf::Date> start = event.start();
+    if (!start)
+        return {nullptr, QStringLiteral("O arquivo não diz a data de início do torneio (registro 042): "
+                                        "o K da FIDE vem da regra, sem lista FIDE.")};
+    try {
+        std::unique_ptr<xadrelo::lists::PlayerList> list =
+            xadrelo::lists::listInForce(xadrelo::lists::Month{start->year, start->month});
+        if (list == nullptr)
+            return {nullptr, QStringLiteral("Nenhuma lista FIDE importada de um mês até o início do torneio: "
+                                            "o K da FIDE vem da regra. Importe uma lista com "
+                                            "xadrelo-calc --import-list ARQUIVO.")};
+        const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
+        return {std::move(list), QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início do "
+                                                "torneio.")
+                                     .arg(month)};
+    } catch (const xadrelo::lists::DatabaseError &e) {
+        // The event still opens, rated as without a list, and says why.
+        return {nullptr, QString::fromStdString(e.message()) + QStringLiteral(": o K da FIDE vem da regra.")};
+    }
+}
+
 EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent)
-    : QWidget(parent), path_(path), event_(std::move(event)), ratings_(event_)
+    : QWidget(parent), path_(path), event_(std::move(event)), listInForce_(openListInForce(event_)),
+      ratings_(event_, xadrelo::event::KOptions{std::nullopt, listInForce_.list.get()})
 {
     setObjectName(QStringLiteral("EventWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,6 +110,10 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *facts = new QLabel(header.back(), this);
     facts->setObjectName(QStringLiteral("EventFacts"));
     facts->setTextFormat(Qt::PlainText);
+    auto *list = new QLabel(listInForce_.words, this);
+    list->setObjectName(QStringLiteral("ListInForce"));
+    list->setTextFormat(Qt::PlainText);
+    list->setWordWrap(true);
 
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("NameFilter"));
@@ -197,6 +226,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header_);
     layout->addWidget(facts);
+    layout->addWidget(list);
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
 

@@ -59,8 +59,17 @@ private:
     void everyoneKChanged(int value);
     void fitColumns();
 
+    // The FIDE list in force at the event's start, which FIDE's K comes
+    // from, and what the header says of it.
+    struct ListInForce {
+        std::unique_ptr<xadrelo::lists::PlayerList> list;
+        QString words;
+    };
+    static ListInForce openListInForce(const xadrelo::trf::Event &event);
+
     QString path_;
     xadrelo::trf::Event event_;
+    ListInForce listInForce_;
     xadrelo::event::EventRatings ratings_;
     std::unique_ptr<EventTableModel> table_;
     std::unique_ptr<EventSortFilterModel> view_;

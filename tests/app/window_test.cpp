@@ -3,6 +3,7 @@
 
 #include "app/UnitSobre.h"
 #include "app/application.h"
+#include "io/files.h"
 #include "tests/app/modal_answerer.h"
 #include "tests/support/qt_test_main.h"
 #include "ui/UnitRating.h"
@@ -480,6 +481,39 @@ private slots:
         };
         for (const auto &[message, shown] : messages)
             QCOMPARE(Application::messageForBox(message), shown);
+    }
+
+    // The name completion's faults: a damaged database, the event windows'
+    // module (where the lists are read) missing. Each is said once, in the
+    // error box; the field then stays a plain field.
+    void completionFaultIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("raises");
+        QTest::newRow("reported") << false;
+        QTest::newRow("raised") << true;
+    }
+    void completionFaultIsSaidOnce()
+    {
+        QFETCH(bool, raises);
+        modals_->seen.removeLast(); // the start-up About
+        const QString fault = QStringLiteral("/dados/listas-fide.sqlite: o banco de dados das listas está danificado");
+        int asked = 0;
+        form_->setPlayerLookup([&](const QString &, std::size_t) {
+            ++asked;
+            if (raises)
+                throw xadrelo::io::FileError(fault.toStdString());
+            return PlayerLookupAnswer{{}, fault};
+        });
+        form_->Edit1->setFocus();
+        QTest::keyClicks(form_->Edit1, "Silva");
+        settle();
+        expectErrorBox(fault + ".");
+        form_->Edit1->setFocus();
+        QTest::keyClicks(form_->Edit1, " Jo");
+        settle();
+        QCOMPARE(modals_->seen.size(), 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("Silva Jo"));
     }
 };
 

@@ -35,4 +35,11 @@ TEST(Texts, FaultsQuoteWhatWasTyped)
     EXPECT_EQ(firstRatingNoteText(xadrelo::FirstRatingNote::None), "");
 }
 
+TEST(Texts, ListMonthsInWords)
+{
+    EXPECT_EQ(monthWords({2026, 12}), "dezembro de 2026");
+    EXPECT_EQ(monthWords({2027, 1}), "janeiro de 2027");
+    EXPECT_EQ(monthWords({2026, 3}), "março de 2026");
+}
+
 } // namespace

@@ -372,4 +372,41 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
     EXPECT_EQ(db.find(100000 + 5, kDecember)->standard->rating, 1405);
 }
 
+// The search walks the index by rating for a common word and gathers and
+// sorts a rare word's range: both must answer as every player of the list
+// read and filtered one by one would, in the same order.
+TEST(RatingDatabase, SearchByRatingIndexAndByRangeAnswerAsTheWholeListRead)
+{
+    const std::string folder = freshFolder("db_search_paths");
+    // Ratings repeat every 1300 players: ties broken by FIDE ID.
+    const std::string list = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(12000));
+    RatingDatabase db(folder + "/listas.sqlite");
+    db.importList(list, kDecember);
+    std::vector<ListedPlayer> everyone;
+    readList(
+        list, [](const ListHeader &) {}, [&](const ListedPlayer &p, std::int64_t) { everyone.push_back(p); });
+
+    const auto reference = [&](const std::string &text, std::size_t limit) {
+        const std::vector<std::string> query = nameWords(text);
+        std::vector<ListedPlayer> found;
+        for (const ListedPlayer &p : everyone)
+            if (wordsMatch(query, nameWords(p.name)))
+                found.push_back(p);
+        std::stable_sort(found.begin(), found.end(), [](const ListedPlayer &a, const ListedPlayer &b) {
+            const std::int32_t ra = a.standard ? a.standard->rating : 0, rb = b.standard ? b.standard->rating : 0;
+            return ra != rb ? ra > rb : a.fideId < b.fideId;
+        });
+        found.resize(std::min(found.size(), limit));
+        return ids(found);
+    };
+    // "jog" begins every first word (the index by rating); "nome1" about a
+    // tenth of the second words (the range); together, the rarer drives;
+    // "nome96 jogador119" few; "jogador99999" nobody, from a common prefix.
+    for (const char *text : {"jog", "jogador1", "nome1", "nome96 jogador119", "jog nome3", "jogador99999", "nom jog"})
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{10}, std::size_t{100}, std::size_t{20000}}) {
+            SCOPED_TRACE(std::string(text) + ", limit " + std::to_string(limit));
+            EXPECT_EQ(ids(db.search(text, kDecember, limit)), reference(text, limit));
+        }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // tournament files.
 
 #include "io/files.h"
+#include "lists/rating_database.h"
 #include "tests/support/qt_test_main.h"
 #include "trf/tournament_report.h"
 #include "ui/event_reports.h"
@@ -88,8 +89,83 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
+    // A FIDE rating list database of its own: the one at the user's data
+    // folder would change every K.
+    QTemporaryDir data_;
+
+    // An event of players on the list fixtures, starting on start.
+    static xadrelo::trf::Event listedEvent(const std::string &start)
+    {
+        const auto line = [](int rank, const char *title, const char *name, int rating, const char *id,
+                             const char *rounds) {
+            char text[300];
+            std::snprintf(text, sizeof text, "001 %4d m%3s %-33s %4d %3s %11s %10s %4s %4d%s\n", rank, title, name,
+                          rating, "SWE", id, "1972", "1.0", rank, rounds);
+            return std::string(text);
+        };
+        return xadrelo::trf::readTournamentReport("012 Aberto de Teste\n042 " + start + "\n" +
+                                                  line(1, " IM", "Aaberg, Anton", 2390, "1701991", "     2 w 1") +
+                                                  line(2, "", "Outro, Jogador", 2000, "99999", "     1 b 0"));
+    }
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
+    }
     void cleanup() { window_.reset(); }
+
+    void fideKComesFromTheListInForceAtTheStart_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("header");
+        // The list publishes K 10 for Aaberg; the rule alone gives 20 below
+        // 2400.
+        QTest::newRow("December's list") << "2026/12/05"
+                                         << "10"
+                                         << "K 10: da lista em vigor"
+                                         << "K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no "
+                                            "início do torneio.";
+        QTest::newRow("November's, the latest before") << "2026/11/30"
+                                                       << "10"
+                                                       << "K 10: da lista em vigor"
+                                                       << "K da FIDE pela lista FIDE de novembro de 2026, a lista "
+                                                          "em vigor no início do torneio.";
+        QTest::newRow("no list so early") << "2026/10/31"
+                                          << "20"
+                                          << "K 20: rating abaixo de 2400"
+                                          << "Nenhuma lista FIDE importada de um mês até o início do torneio: o K "
+                                             "da FIDE vem da regra. Importe uma lista com xadrelo-calc "
+                                             "--import-list ARQUIVO.";
+    }
+    void fideKComesFromTheListInForceAtTheStart()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, k);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, header);
+        {
+            xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
+            if (database.months().empty()) {
+                const std::string lists = PROJECT_DIR "/tests/fixtures/lists/";
+                database.importList(lists + "players_list.txt", xadrelo::lists::Month{2026, 11});
+                database.importList(lists + "standard_dec26frl.txt", std::nullopt);
+            }
+        }
+        open(listedEvent(start.toStdString()));
+        QCOMPARE(cell(0, EventColumn::FideK), k);
+        QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), tooltip);
+        QCOMPARE(window_->findChild<QLabel *>("ListInForce")->text(), header);
+        // Off the list: the rule's K.
+        QCOMPARE(cell(1, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 20: rating abaixo de 2400"));
+        // Typed and for everyone still win over the list.
+        QVERIFY(window_->tableModel().setData(window_->tableModel().index(0, column(EventColumn::FideK)), 15));
+        QCOMPARE(cell(0, EventColumn::FideK), QStringLiteral("15"));
+        QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 15: dado pelo usuário"));
+    }
 
     void modelIsSoundAndShowsTheLibrarysFiguresInBrazilianPortuguese()
     {

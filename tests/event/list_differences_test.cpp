@@ -1,0 +1,72 @@
+// Where a tournament file and the list in force disagree, field by field,
+// against a real database imported from the list fixtures.
+
+#include "event/list_differences.h"
+#include "event/texts.h"
+#include "lists/rating_database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace xadrelo;
+
+// Aaberg, Anton as the list has him: IM, SWE, 2393, born 1972.
+trf::Player aaberg()
+{
+    trf::Player p;
+    p.startingRank = 1;
+    p.name = "Aaberg, Anton";
+    p.title = "m"; // the report's code for IM
+    p.rating = 2393;
+    p.federation = "SWE";
+    p.fideNumber = "1701991";
+    p.birthDate = "1972/03/04";
+    return p;
+}
+
+TEST(ListDifferences, EachFieldTheFileAndTheListDisagreeOn)
+{
+    const std::string folder = ::testing::TempDir() + "list_differences";
+    std::filesystem::remove_all(folder);
+    lists::RatingDatabase database(folder + "/listas.sqlite");
+    database.importList(LIST_FIXTURES "players_list.txt", lists::Month{2026, 12});
+    const lists::DatabaseList list(database, lists::Month{2026, 12});
+
+    const struct {
+        const char *what;
+        void (*change)(trf::Player &);
+        std::string expected; // "field|file|list" each, joined by ';'
+    } cases[] = {
+        {"the same", [](trf::Player &) {}, ""},
+        {"title written out", [](trf::Player &p) { p.title = "IM"; }, ""},
+        {"no FIDE ID", [](trf::Player &p) { p.fideNumber.clear(); }, ""},
+        {"unknown ID", [](trf::Player &p) { p.fideNumber = "99999"; }, "ID FIDE|99999|"},
+        {"not an ID", [](trf::Player &p) { p.fideNumber = "17O1991"; }, "ID FIDE|17O1991|"},
+        {"rating", [](trf::Player &p) { p.rating = 2390; }, "rating|2390|2393"},
+        {"unrated in the file", [](trf::Player &p) { p.rating = 0; }, "rating||2393"},
+        {"name", [](trf::Player &p) { p.name = "Aaberg, Antón"; }, "nome|Aaberg, Antón|Aaberg, Anton"},
+        {"federation and title",
+         [](trf::Player &p) {
+             p.federation = "NOR";
+             p.title = "g";
+         },
+         "federação|NOR|SWE;título|g|IM"},
+        {"birth year", [](trf::Player &p) { p.birthDate = "1973"; }, "ano de nascimento|1973|1972"},
+        {"birth year left blank", [](trf::Player &p) { p.birthDate.clear(); }, "ano de nascimento||1972"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        trf::Player player = aaberg();
+        c.change(player);
+        std::string got;
+        for (const event::ListDifference &d : event::listDifferences(player, list))
+            got +=
+                (got.empty() ? "" : ";") + std::string(event::listFieldText(d.field)) + "|" + d.inFile + "|" + d.inList;
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+} // namespace
