@@ -1,7 +1,6 @@
 #include "lists/rating_database.h"
 
 #include "lists/name_words.h"
-#include "text/encoding.h"
 
 #include <sqlite3.h>
 
@@ -744,32 +743,13 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         return a.id != b.id ? a.id < b.id : a.rid < b.rid;
     });
     std::int64_t lastRid = -1;
-    // Adds the candidate's player when the month holds him and every word
-    // matches; true once enough are found.
-    const auto take = [&](const Candidate &candidate) {
+    for (const Candidate &candidate : candidates) {
         if (candidate.rid == lastRid) // two words of one name begin with the query word
-            return false;
+            continue;
         lastRid = candidate.rid;
         if (take(candidate.rid, candidate.id))
             break;
     }
-
-    std::vector<Candidate> candidates;
-    {
-        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2",
-                         [this](int c) { fail(c); });
-        select.bind(1, longest).bind(2, below);
-        while (select.step())
-            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
-    }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.rating != b.rating)
-            return a.rating > b.rating;
-        return a.id != b.id ? a.id < b.id : a.rid < b.rid;
-    });
-    for (const Candidate &candidate : candidates)
-        if (take(candidate))
-            break;
     return found;
 }
 

@@ -12,6 +12,8 @@ calc=$2
 fixtures=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# A data folder of its own: the rating lists a developer imported stay out.
+export XDG_DATA_HOME=$work/data
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -8,6 +8,8 @@ set -euo pipefail
 program=$1
 manager=${2:-openbox}
 work=$(mktemp -d)
+# A data folder of its own: the rating lists a developer imported stay out.
+export XDG_DATA_HOME=$work/data
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
