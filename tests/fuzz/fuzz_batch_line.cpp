@@ -2,10 +2,12 @@
 // calculation says of the fields split out independently, every time.
 
 #include "arith/errors.h"
+#include "arith/fast_rating.h"
 #include "arith/rating.h"
 #include "cli/batch_stream.h"
 #include "cli/explanations.h"
 #include "cli/failure.h"
+#include "cli/quoting.h"
 
 #include <cstdlib>
 #include <string>
