@@ -62,23 +62,24 @@ QLabel *buddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
-EventWindow::ListInForce EventWindow::openListInForce(const xadrelo::trf::Event &event)
+EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrelo::trf::Date> &start, bool period)
 {
-    const std::optional<xadrelo::trf::Date> start = event.start();
+    const QString whose = period ? QStringLiteral("do período") : QStringLiteral("do torneio");
     if (!start)
-        return {nullptr, QStringLiteral("O arquivo não diz a data de início do torneio (registro 042): "
-                                        "o K da FIDE vem da regra, sem lista FIDE.")};
+        return {nullptr, (period ? QStringLiteral("Nenhum arquivo diz a data de início do torneio (registro 042): ")
+                                 : QStringLiteral("O arquivo não diz a data de início do torneio (registro 042): ")) +
+                             QStringLiteral("o K da FIDE vem da regra, sem lista FIDE.")};
     try {
         std::unique_ptr<xadrelo::lists::PlayerList> list =
             xadrelo::lists::listInForce(xadrelo::lists::Month{start->year, start->month});
         if (list == nullptr)
-            return {nullptr, QStringLiteral("Nenhuma lista FIDE importada de um mês até o início do torneio: "
+            return {nullptr, QStringLiteral("Nenhuma lista FIDE importada de um mês até o início %1: "
                                             "o K da FIDE vem da regra. Importe uma lista com "
-                                            "xadrelo-calc --import-list ARQUIVO.")};
+                                            "xadrelo-calc --import-list ARQUIVO.")
+                                 .arg(whose)};
         const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
-        return {std::move(list), QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início do "
-                                                "torneio.")
-                                     .arg(month)};
+        return {std::move(list),
+                QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início %2.").arg(month, whose)};
     } catch (const xadrelo::lists::DatabaseError &e) {
         // The event still opens, rated as without a list, and says why.
         return {nullptr, QString::fromStdString(e.message()) + QStringLiteral(": o K da FIDE vem da regra.")};
@@ -86,7 +87,7 @@ EventWindow::ListInForce EventWindow::openListInForce(const xadrelo::trf::Event 
 }
 
 EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent)
-    : QWidget(parent), path_(path), event_(std::move(event)), listInForce_(openListInForce(event_)),
+    : QWidget(parent), path_(path), event_(std::move(event)), listInForce_(openListInForce(event_.start())),
       ratings_(event_, xadrelo::event::KOptions{std::nullopt, listInForce_.list.get()})
 {
     setObjectName(QStringLiteral("EventWindow"));

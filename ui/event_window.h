@@ -26,6 +26,16 @@ class EventWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The FIDE list in force at an event's or a period's start, which
+    // FIDE's K (and a period's ratings) come from, and what the header says
+    // of it. A damaged database is said there too: the event still opens,
+    // rated as without a list.
+    struct ListInForce {
+        std::unique_ptr<xadrelo::lists::PlayerList> list;
+        QString words;
+    };
+    static ListInForce openListInForce(const std::optional<xadrelo::trf::Date> &start, bool period = false);
+
     // Takes the event; path names the file it came from.
     EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent = nullptr);
     ~EventWindow() override;
@@ -58,14 +68,6 @@ protected:
 private:
     void everyoneKChanged(int value);
     void fitColumns();
-
-    // The FIDE list in force at the event's start, which FIDE's K comes
-    // from, and what the header says of it.
-    struct ListInForce {
-        std::unique_ptr<xadrelo::lists::PlayerList> list;
-        QString words;
-    };
-    static ListInForce openListInForce(const xadrelo::trf::Event &event);
 
     QString path_;
     xadrelo::trf::Event event_;

@@ -40,7 +40,9 @@ constexpr int kRoundsInSight = 11;
 } // namespace
 
 PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStringList &paths, QWidget *parent)
-    : QWidget(parent), paths_(paths), events_(std::move(events)), period_(periodEvents(events_, paths_))
+    : QWidget(parent), paths_(paths), events_(std::move(events)),
+      listInForce_(EventWindow::openListInForce(xadrelo::event::periodStart(periodEvents(events_, paths_)), true)),
+      period_(periodEvents(events_, paths_), {}, listInForce_.list.get())
 {
     setObjectName(QStringLiteral("PeriodWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,6 +64,10 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     auto *facts = new QLabel(header.mid(1).join(QLatin1Char('\n')), this);
     facts->setObjectName(QStringLiteral("EventFacts"));
     facts->setTextFormat(Qt::PlainText);
+    auto *list = new QLabel(listInForce_.words, this);
+    list->setObjectName(QStringLiteral("ListInForce"));
+    list->setTextFormat(Qt::PlainText);
+    list->setWordWrap(true);
 
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("NameFilter"));
@@ -151,6 +157,7 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(facts);
+    layout->addWidget(list);
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
 

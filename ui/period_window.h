@@ -2,6 +2,7 @@
 
 #include "event/rating_period.h"
 #include "trf/tournament_report.h"
+#include "ui/event_window.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,8 @@ private slots:
 private:
     QStringList paths_;
     std::vector<xadrelo::trf::Event> events_;
+    // Before the period: its ratings and K come from the list.
+    EventWindow::ListInForce listInForce_;
     xadrelo::event::RatingPeriod period_;
     std::unique_ptr<PeriodTableModel> table_;
     std::unique_ptr<EventSortFilterModel> view_;

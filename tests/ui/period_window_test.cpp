@@ -3,6 +3,7 @@
 
 #include "event/rating_period.h"
 #include "io/files.h"
+#include "lists/rating_database.h"
 #include "tests/support/qt_test_main.h"
 #include "trf/tournament_report.h"
 #include "ui/event_reports.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using xadrelo::event::PeriodColumn;
@@ -228,6 +230,57 @@ private slots:
         QTest::keyClick(players, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(closing == nullptr);
         (void)window_.release();
+    }
+    // With a FIDE list imported, the period is rated from the list in force
+    // at its start, as xadrelo-calc --fide --period rates it: Aaberg's K is
+    // the 10 December's list publishes (the rule alone gives 20 below 2400),
+    // and an ID the list does not hold has no published rating. The header
+    // says which list.
+    void theListInForceAtTheStartRatesThePeriod()
+    {
+        QTemporaryDir data;
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        {
+            xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
+            database.importList(LIST_FIXTURES "players_list.txt", xadrelo::lists::Month{2026, 11});
+            database.importList(LIST_FIXTURES "standard_dec26frl.txt", std::nullopt);
+        }
+        const auto event = [&](const char *name, const char *start, const char *file) {
+            const auto line = [](int rank, const char *name, int rating, const char *id, const char *rounds) {
+                char text[300];
+                std::snprintf(text, sizeof text, "001 %4d m    %-33s %4d %3s %11s %10s %4s %4d%s\n", rank, name, rating,
+                              "SWE", id, "1972", "1.0", rank, rounds);
+                return std::string(text);
+            };
+            const QString path = dir_.filePath(QString::fromLatin1(file));
+            xadrelo::io::replaceFile(path.toStdString(), std::string("012 ") + name + "\n042 " + start + "\n" +
+                                                             line(1, "Aaberg, Anton", 2390, "1701991", "     2 w 1") +
+                                                             line(2, "Outro, Jogador", 2000, "99999", "     1 b 0"));
+            return path;
+        };
+        const QStringList paths = {event("Primeiro", "2026/12/05", "primeiro.trf"),
+                                   event("Segundo", "2026/12/12", "segundo.trf")};
+        std::vector<xadrelo::trf::Event> events;
+        for (const QString &path : paths)
+            events.push_back(xadrelo::trf::readTournamentReport(
+                xadrelo::io::readWholeFile(path.toStdString(), xadrelo::trf::kMaxReportBytes)));
+        window_ = std::make_unique<PeriodWindow>(std::move(events), paths);
+        QCOMPARE(cell(0, {ReportColumn::Name, {}}), QStringLiteral("Aaberg, Anton"));
+        QCOMPARE(cell(0, {ReportColumn::FideK, {}}), QStringLiteral("10"));
+        QCOMPARE(cell(1, {ReportColumn::FideK, {}}), QString());
+        QCOMPARE(window_->findChild<QLabel *>("ListInForce")->text(),
+                 QStringLiteral("K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do "
+                                "período."));
+        QProcess calc;
+        calc.start(QStringLiteral(XADRELO_CALC), QStringList({"--fide", "--period"}) + paths);
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines[1].split(QLatin1Char('\t'))[3], QStringLiteral("10"));
+        QCOMPARE(lines[1].split(QLatin1Char('\t'))[7], cell(0, {ReportColumn::FideNewRating, {}}));
+        window_.reset();
+        qputenv("XDG_DATA_HOME", before);
     }
 };
 
