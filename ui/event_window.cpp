@@ -29,8 +29,6 @@
 
 namespace {
 
-// The rounds the game list shows without scrolling: an open of 11 rounds.
-constexpr std::size_t kRoundsInSight = 11;
 const QString kOpenTip = QStringLiteral("Leva o rating e as partidas contadas para a janela de rating (Ctrl+Enter)");
 const QString kUnratedTip =
     QStringLiteral("Jogador sem rating: a janela de rating calcula a partir do rating do jogador");
@@ -167,32 +165,9 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     detail_->setObjectName(QStringLiteral("PlayerDetail"));
     detail_->setTextFormat(Qt::PlainText);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    gameTable_ = new QTableView(this);
-    gameTable_->setObjectName(QStringLiteral("GameTable"));
-    gameTable_->setAccessibleName(QStringLiteral("Partidas do jogador"));
-    gameTable_->setModel(games_.get());
-    gameTable_->verticalHeader()->hide();
-    gameTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gameTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gameTable_->setTabKeyNavigation(false);
-    gameTable_->setWordWrap(false);
-    gameTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gameTable_->verticalHeader()->setDefaultSectionSize(playerTable_->verticalHeader()->defaultSectionSize());
-    gameTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    gameTable_->horizontalHeader()->setSectionResizeMode(PlayerGamesModel::Opponent, QHeaderView::Stretch);
-    gameTable_->horizontalHeader()->setHighlightSections(false);
-    // Every round of a usual event in sight without scrolling (an 11-round
-    // open needs 11 rows), more rounds scroll; the splitter cannot squeeze
-    // the list below that. On a screen too small for it (a laptop's at 150 %)
-    // the list takes two fifths of the height, so that the players keep
-    // theirs.
-    const int shownRounds = static_cast<int>(std::min<std::size_t>(event_.roundCount(), kRoundsInSight));
-    int gameListHeight = gameTable_->horizontalHeader()->sizeHint().height() +
-                         std::max(shownRounds, 1) * gameTable_->verticalHeader()->defaultSectionSize() +
-                         2 * gameTable_->frameWidth();
-    if (const QScreen *screen = this->screen())
-        gameListHeight = std::min(gameListHeight, screen->availableGeometry().height() * 2 / 5);
-    gameTable_->setMinimumHeight(gameListHeight);
+    gameTable_ = makeGameList(this, games_.get(), QStringLiteral("Partidas do jogador"),
+                              playerTable_->verticalHeader()->defaultSectionSize(), PlayerGamesModel::Opponent,
+                              static_cast<int>(std::min<std::size_t>(event_.roundCount(), kRoundsInSight)));
     openButton_ = new QPushButton(QStringLiteral("Abrir na &calculadora"), this);
     openButton_->setObjectName(QStringLiteral("OpenInCalculator"));
     openButton_->setToolTip(kOpenTip);

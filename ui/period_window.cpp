@@ -33,10 +33,6 @@ std::vector<xadrelo::event::PeriodEvent> periodEvents(const std::vector<xadrelo:
     return period;
 }
 
-// Rows of the game list in sight without scrolling: an 11-round open, as
-// in the event window.
-constexpr int kRoundsInSight = 11;
-
 } // namespace
 
 PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStringList &paths, QWidget *parent)
@@ -112,27 +108,11 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     detail_->setObjectName(QStringLiteral("PlayerDetail"));
     detail_->setTextFormat(Qt::PlainText);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    gameTable_ = new QTableView(this);
-    gameTable_->setObjectName(QStringLiteral("GameTable"));
-    gameTable_->setAccessibleName(QStringLiteral("Partidas do jogador em cada torneio"));
-    gameTable_->setModel(games_.get());
-    gameTable_->verticalHeader()->hide();
-    gameTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gameTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gameTable_->setTabKeyNavigation(false);
-    gameTable_->setWordWrap(false);
-    gameTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gameTable_->verticalHeader()->setDefaultSectionSize(playerTable_->verticalHeader()->defaultSectionSize());
-    gameTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    gameTable_->horizontalHeader()->setSectionResizeMode(PeriodGamesModel::FirstRoundColumn + 2,
-                                                         QHeaderView::Stretch); // the opponent
-    gameTable_->horizontalHeader()->setHighlightSections(false);
-    int gameListHeight = gameTable_->horizontalHeader()->sizeHint().height() +
-                         kRoundsInSight * gameTable_->verticalHeader()->defaultSectionSize() +
-                         2 * gameTable_->frameWidth();
-    if (const QScreen *screen = this->screen())
-        gameListHeight = std::min(gameListHeight, screen->availableGeometry().height() * 2 / 5);
-    gameTable_->setMinimumHeight(gameListHeight);
+    // Every event's rounds one after the other: as many rows in sight as
+    // an 11-round open's.
+    gameTable_ = makeGameList(this, games_.get(), QStringLiteral("Partidas do jogador em cada torneio"),
+                              playerTable_->verticalHeader()->defaultSectionSize(),
+                              PeriodGamesModel::FirstRoundColumn + 2, kRoundsInSight); // the opponent
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(filterLabel);

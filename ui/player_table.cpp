@@ -9,11 +9,37 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
+
+QTableView *makeGameList(QWidget *parent, QAbstractItemModel *model, const QString &accessibleName, int rowHeight,
+                         int opponentColumn, int rows)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(QStringLiteral("GameTable"));
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(opponentColumn, QHeaderView::Stretch);
+    table->horizontalHeader()->setHighlightSections(false);
+    int height = table->horizontalHeader()->sizeHint().height() + std::clamp(rows, 1, kRoundsInSight) * rowHeight +
+                 2 * table->frameWidth();
+    if (const QScreen *screen = parent->screen())
+        height = std::min(height, screen->availableGeometry().height() * 2 / 5);
+    table->setMinimumHeight(height);
+    return table;
+}
 
 void fitPlayerColumns(QTableView *table)
 {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractItemModel;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -14,6 +15,18 @@ class ReportSource;
 // Each column as wide as its widest line of header or of the first rows,
 // plus the sort arrow's room.
 void fitPlayerColumns(QTableView *table);
+
+// The rounds a game list shows without scrolling: an open of 11 rounds.
+inline constexpr int kRoundsInSight = 11;
+
+// The chosen player's games below the players: read only, whole rows, Tab
+// past it (arrows move inside), rows as high as rowHeight, the opponent's
+// column taking the room left. It is kept tall enough for rows (at most
+// kRoundsInSight) without scrolling, so that the splitter cannot squeeze
+// it below that; on a screen too small for it (a laptop's at 150 %) it
+// takes two fifths of the height, so that the players keep theirs.
+QTableView *makeGameList(QWidget *parent, QAbstractItemModel *model, const QString &accessibleName, int rowHeight,
+                         int opponentColumn, int rows);
 
 // The header's click from the keyboard: sorts by the current cell's column,
 // and again in the other order.
