@@ -23,7 +23,6 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -114,13 +113,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     list->setTextFormat(Qt::PlainText);
     list->setWordWrap(true);
 
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("NameFilter"));
-    filter_->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
-    filter_->setClearButtonEnabled(true);
-    filter_->setAccessibleName(QStringLiteral("Filtrar por nome"));
-    for (QToolButton *clear : filter_->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Limpar o filtro"));
+    filter_ = makeNameFilter(this);
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);

@@ -17,7 +17,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -65,13 +64,7 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     list->setTextFormat(Qt::PlainText);
     list->setWordWrap(true);
 
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("NameFilter"));
-    filter_->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
-    filter_->setClearButtonEnabled(true);
-    filter_->setAccessibleName(QStringLiteral("Filtrar por nome"));
-    for (QToolButton *clear : filter_->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Limpar o filtro"));
+    filter_ = makeNameFilter(this);
     auto *filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
     filterLabel->setBuddy(filter_);
     auto *exportButton = new QPushButton(QStringLiteral("&Exportar…"), this);

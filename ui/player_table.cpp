@@ -13,8 +13,21 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+
+QLineEdit *makeNameFilter(QWidget *parent)
+{
+    auto *filter = new QLineEdit(parent);
+    filter->setObjectName(QStringLiteral("NameFilter"));
+    filter->setPlaceholderText(QStringLiteral("parte do nome (Ctrl+F)"));
+    filter->setClearButtonEnabled(true);
+    filter->setAccessibleName(QStringLiteral("Filtrar por nome"));
+    for (QToolButton *clear : filter->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Limpar o filtro"));
+    return filter;
+}
 
 QTableView *makeGameList(QWidget *parent, QAbstractItemModel *model, const QString &accessibleName, int rowHeight,
                          int opponentColumn, int rows)

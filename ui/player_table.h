@@ -16,6 +16,9 @@ class ReportSource;
 // plus the sort arrow's room.
 void fitPlayerColumns(QTableView *table);
 
+// The players' name filter, its clear button named for screen readers.
+QLineEdit *makeNameFilter(QWidget *parent);
+
 // The rounds a game list shows without scrolling: an open of 11 rounds.
 inline constexpr int kRoundsInSight = 11;
 
