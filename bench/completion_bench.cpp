@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +66,7 @@ int main(int argc, char **argv)
     lookUpPlayers(QStringLiteral("warm"), 10);
 
     std::vector<double> completion, baseline;
+    std::vector<std::pair<double, std::string>> slowest; // the --player questions, slowest first
     std::size_t shown = 0;
     for (const std::string &name : names) {
         for (std::size_t length = 3; length <= name.size(); ++length) {
@@ -75,6 +78,7 @@ int main(int argc, char **argv)
             start = Clock::now();
             database.lookup(prefix, month, 100);
             baseline.push_back(milliseconds(Clock::now() - start));
+            slowest.emplace_back(baseline.back(), prefix);
         }
     }
     constexpr double kFrame = 1000.0 / 60.0;
@@ -90,5 +94,10 @@ int main(int argc, char **argv)
     std::printf("ratio completion / --player: median %.2f, worst %.2f\n",
                 percentile(completion, 0.5) / percentile(baseline, 0.5),
                 percentile(completion, 1.0) / percentile(baseline, 1.0));
+    std::sort(slowest.begin(), slowest.end(), std::greater<>());
+    std::printf("slowest --player questions:");
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, slowest.size()); ++i)
+        std::printf(" \"%s\" %.1f ms;", slowest[i].second.c_str(), slowest[i].first);
+    std::printf("\n");
     return 0;
 }
