@@ -38,7 +38,7 @@ CREATE TABLE players(
 CREATE UNIQUE INDEX players_by_id ON players(id, first);
 CREATE TABLE name_words(
     word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
-    PRIMARY KEY(word, rid)) WITHOUT ROWID;
+    words TEXT, PRIMARY KEY(word, rid)) WITHOUT ROWID;
 CREATE INDEX name_words_by_rating ON name_words(rating DESC, id);
 BEGIN;
 .mode csv

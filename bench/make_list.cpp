@@ -114,10 +114,11 @@ int main(int argc, char **argv)
         }
         std::fputs("\n", csv);
         std::vector<std::string> nameWords = xadrelo::lists::nameWords(name);
+        const std::string joined = xadrelo::lists::joinedWords(nameWords);
         std::sort(nameWords.begin(), nameWords.end());
         nameWords.erase(std::unique(nameWords.begin(), nameWords.end()), nameWords.end());
         for (const std::string &word : nameWords)
-            std::fprintf(words, "%s,%lld,%lld,%d\n", word.c_str(), rid, id, standard);
+            std::fprintf(words, "%s,%lld,%lld,%d,%s\n", word.c_str(), rid, id, standard, joined.c_str());
     }
     std::fputs("</playerslist>\r\n", xml);
     for (std::FILE *f : {txt, xml, csv, words})

@@ -277,4 +277,30 @@ bool wordsMatch(const std::vector<std::string> &queryWords, const std::vector<st
     });
 }
 
+std::string joinedWords(const std::vector<std::string> &nameWords)
+{
+    std::string joined;
+    for (const std::string &word : nameWords) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += word;
+    }
+    return joined;
+}
+
+bool wordsMatch(const std::vector<std::string> &queryWords, std::string_view joinedWords)
+{
+    return std::all_of(queryWords.begin(), queryWords.end(), [&](const std::string &query) {
+        for (std::size_t at = 0; at <= joinedWords.size();) {
+            if (joinedWords.substr(at).starts_with(query))
+                return true;
+            const std::size_t space = joinedWords.find(' ', at);
+            if (space == std::string_view::npos)
+                return false;
+            at = space + 1;
+        }
+        return false;
+    });
+}
+
 } // namespace xadrelo::lists

@@ -21,4 +21,10 @@ std::vector<std::string> nameWords(std::string_view utf8);
 // Whether every query word begins some word of the name (both folded).
 bool wordsMatch(const std::vector<std::string> &queryWords, const std::vector<std::string> &nameWords);
 
+// A name's words as the database keeps them beside each word: one string,
+// the words separated by single spaces (no folded word holds one).
+std::string joinedWords(const std::vector<std::string> &nameWords);
+// wordsMatch on a name's joined words.
+bool wordsMatch(const std::vector<std::string> &queryWords, std::string_view joinedWords);
+
 } // namespace xadrelo::lists

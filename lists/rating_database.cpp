@@ -50,7 +50,7 @@ CREATE TABLE IF NOT EXISTS players(
 CREATE UNIQUE INDEX IF NOT EXISTS players_by_id ON players(id, first);
 CREATE TABLE IF NOT EXISTS name_words(
     word TEXT NOT NULL, rid INTEGER NOT NULL, id INTEGER NOT NULL, rating INTEGER NOT NULL,
-    PRIMARY KEY(word, rid)) WITHOUT ROWID;
+    words TEXT, PRIMARY KEY(word, rid)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS name_words_by_rating ON name_words(rating DESC, id);
 )sql";
 
@@ -123,6 +123,15 @@ public:
         if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
             return std::nullopt;
         return static_cast<std::int32_t>(sqlite3_column_int64(statement_, column));
+    }
+    // The column's text as SQLite holds it until the next step; nothing
+    // when it is NULL.
+    std::optional<std::string_view> view(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        if (bytes == nullptr)
+            return std::nullopt;
+        return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
     }
     std::string text(int column) const
     {
@@ -332,7 +341,8 @@ public:
         insertRun_ = statement("INSERT INTO players(" + columns + ") VALUES(" + marks + ")");
         runsOf_ = statement("SELECT rid, first, last, " + std::string(kRecordColumns) + " FROM players WHERE id = ?1");
         runById_ = statement("SELECT id, first, last, " + std::string(kRecordColumns) + " FROM players WHERE rid = ?1");
-        insertWord_ = statement("INSERT OR IGNORE INTO name_words(word, rid, id, rating) VALUES(?1, ?2, ?3, ?4)");
+        insertWord_ =
+            statement("INSERT OR IGNORE INTO name_words(word, rid, id, rating, words) VALUES(?1, ?2, ?3, ?4, ?5)");
         deleteWord_ = statement("DELETE FROM name_words WHERE word = ?1 AND rid = ?2");
         deleteRun_ = statement("DELETE FROM players WHERE rid = ?1");
         setRange_ = statement("UPDATE players SET first = ?2, last = ?3 WHERE rid = ?1");
@@ -485,8 +495,10 @@ private:
         }
         const std::int64_t rid = sqlite3_last_insert_rowid(db_);
         const std::int64_t rating = sortRating(p);
-        for (const std::string &word : nameWords(p.name))
-            insertWord_->bind(1, word).bind(2, rid).bind(3, p.fideId).bind(4, rating).run();
+        const std::vector<std::string> words = nameWords(p.name);
+        const std::string joined = joinedWords(words);
+        for (const std::string &word : words)
+            insertWord_->bind(1, word).bind(2, rid).bind(3, p.fideId).bind(4, rating).bind(5, joined).run();
     }
 
     void deleteRun(std::int64_t rid, const ListedPlayer &p)
@@ -545,6 +557,20 @@ private:
 
 constexpr std::int64_t kProgressEvery = 65536;
 
+// A database made before the index of words carried the whole name's words
+// gets the column; its earlier rows have none, and a search checks their
+// names as it did.
+void addWordsColumn(sqlite3 *db, const std::function<void(int)> &fail)
+{
+    Statement has(db, "SELECT count(*) FROM pragma_table_info('name_words') WHERE name = 'words'", fail);
+    has.step();
+    if (has.integer(0) != 0)
+        return;
+    if (const int code = sqlite3_exec(db, "ALTER TABLE name_words ADD COLUMN words TEXT", nullptr, nullptr, nullptr);
+        code != SQLITE_OK)
+        fail(code);
+}
+
 } // namespace
 
 ImportSummary RatingDatabase::importList(const std::string &listPath, std::optional<Month> month,
@@ -554,6 +580,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
     const auto fail = [this](int code) { this->fail(code); };
     Transaction transaction(db_, fail);
     check(sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr));
+    addWordsColumn(db_, fail);
     check(sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr, nullptr,
                        nullptr));
     std::unique_ptr<Import> import;
@@ -663,12 +690,13 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     const std::int64_t wanted = key(month);
     // Takes the candidate if its run is the month's and every word matches;
     // true once there are enough.
-    const auto take = [&](std::int64_t rid, std::int64_t id) {
+    const auto take = [&](std::int64_t rid, std::int64_t id, bool matched) {
         run.bind(1, rid);
-        // The name first: most candidates of a query of several words fail
-        // on it, and need no record.
+        // The name first, unless its words were checked on the index: most
+        // candidates of a query of several words fail on it, and need no
+        // record.
         if (run.step() && run.integer(0) <= wanted && run.integer(1) >= wanted &&
-            (query.size() == 1 || wordsMatch(query, nameWords(run.text(2)))))
+            (matched || query.size() == 1 || wordsMatch(query, nameWords(run.text(2)))))
             found.push_back(run.record(2, id));
         run.reset();
         return found.size() == limit;
@@ -691,7 +719,7 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
             select.bind(1, *driver).bind(2, end(*driver));
             std::unordered_set<std::int64_t> seen; // two words of one name may begin with the query word
             while (select.step())
-                if (seen.insert(select.integer(0)).second && take(select.integer(0), select.integer(1)))
+                if (seen.insert(select.integer(0)).second && take(select.integer(0), select.integer(1), false))
                     break;
             return found;
         }
@@ -701,19 +729,40 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         std::int32_t rating;
         std::int64_t id;
         std::int64_t rid;
+        bool matched; // every word checked on the name's words the index keeps
     };
     std::vector<Candidate> candidates;
+    bool unmatched = false;
     {
-        Statement select(db_, "SELECT rid, id, rating FROM name_words WHERE word >= ?1 AND word < ?2", fail);
+        // Each entry carries its name's words, so the other words are
+        // checked as the range is read, without a player's record; but not
+        // in a database written before the index kept them.
+        Statement has(db_, "SELECT count(*) FROM pragma_table_info('name_words') WHERE name = 'words'", fail);
+        has.step();
+        Statement select(db_,
+                         std::string("SELECT rid, id, rating, ") + (has.integer(0) != 0 ? "words" : "NULL") +
+                             " FROM name_words WHERE word >= ?1 AND word < ?2",
+                         fail);
         select.bind(1, *driver).bind(2, end(*driver));
-        while (select.step())
-            candidates.push_back({static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0)});
+        while (select.step()) {
+            bool matched = false;
+            if (query.size() > 1)
+                if (const std::optional<std::string_view> words = select.view(3)) {
+                    if (!wordsMatch(query, *words))
+                        continue;
+                    matched = true;
+                }
+            unmatched = unmatched || !matched;
+            candidates.push_back(
+                {static_cast<std::int32_t>(select.integer(2)), select.integer(1), select.integer(0), matched});
+        }
     }
-    // The other words keep only the candidates whose names have them too,
-    // read from the words' index in its order rather than a player's record
-    // at a time; a word too common to be worth it is left to the check on
-    // the name.
-    if (query.size() > 1 && !candidates.empty()) {
+    // Entries written before the index kept the names' words: the other
+    // words keep only the candidates whose names have them too, read from
+    // the words' index in its order rather than a player's record at a
+    // time; a word too common to be worth it is left to the check on the
+    // name.
+    if (query.size() > 1 && unmatched) {
         Statement count(db_, "SELECT count(*) FROM (SELECT 1 FROM name_words WHERE word >= ?1 AND word < ?2 LIMIT ?3)",
                         fail);
         Statement select(db_, "SELECT rid FROM name_words WHERE word >= ?1 AND word < ?2", fail);
@@ -733,8 +782,9 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
                 rids.push_back(select.integer(0));
             select.reset();
             std::sort(rids.begin(), rids.end());
-            std::erase_if(candidates,
-                          [&](const Candidate &c) { return !std::binary_search(rids.begin(), rids.end(), c.rid); });
+            std::erase_if(candidates, [&](const Candidate &c) {
+                return !c.matched && !std::binary_search(rids.begin(), rids.end(), c.rid);
+            });
         }
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
@@ -747,7 +797,7 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         if (candidate.rid == lastRid) // two words of one name begin with the query word
             continue;
         lastRid = candidate.rid;
-        if (take(candidate.rid, candidate.id))
+        if (take(candidate.rid, candidate.id, candidate.matched))
             break;
     }
     return found;

@@ -209,17 +209,15 @@ TEST(RatingDatabase, TwelveMonthsOfTheSamePlayersKeepOneRowEach)
 // highest standard rating first, then by ID, at most 100; alike for a
 // prefix few names share and for one thousands do, which the database walks
 // in that order instead of sorting.
-TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
+// What a search must answer: every player of the list whose name has the
+// query's words, the highest standard rating first, then by ID, at most 100.
+void expectSearchesAsAPlainScan(const RatingDatabase &db, const std::string &list, Month month, const char *stage)
 {
-    const std::string folder = freshFolder("db_search");
-    const std::string list = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(6000));
-    RatingDatabase db(folder + "/l.sqlite");
-    db.importList(list, kDecember);
     std::vector<ListedPlayer> everyone;
     readList(
         list, [](const ListHeader &) {}, [&](const ListedPlayer &p, std::int64_t) { everyone.push_back(p); });
     for (const char *query : {"j", "jo", "jogador", "jogador1", "jogador59", "nome5", "nome5 jo", "jo nome96",
-                              "jogador1234 nome70", "n", "xy"}) {
+                              "jogador1234 nome70", "nome1 nome1", "jogador12 j", "n", "xy", "nome5 xy"}) {
         const std::vector<std::string> words = nameWords(query);
         std::vector<ListedPlayer> expected;
         for (const ListedPlayer &p : everyone)
@@ -230,8 +228,34 @@ TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
             return ra != rb ? ra > rb : a.fideId < b.fideId;
         });
         expected.resize(std::min<std::size_t>(expected.size(), 100));
-        EXPECT_EQ(ids(db.search(query, kDecember)), ids(expected)) << query;
+        EXPECT_EQ(ids(db.search(query, month)), ids(expected)) << stage << ": " << query;
     }
+}
+
+TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
+{
+    const std::string folder = freshFolder("db_search");
+    const std::string path = folder + "/l.sqlite";
+    const std::string december = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(6000));
+    {
+        RatingDatabase db(path);
+        db.importList(december, kDecember);
+        expectSearchesAsAPlainScan(db, december, kDecember, "names' words on the index");
+    }
+    // A database written before the index kept each name's words: searched
+    // on the players' names, and given the words by the next import for
+    // its players only, beside the entries it had.
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE name_words DROP COLUMN words", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    RatingDatabase db(path);
+    expectSearchesAsAPlainScan(db, december, kDecember, "no names' words");
+    const std::string january = writeFile(folder + "/january.txt", xadrelo::testing::madeUpList(6000, 10000000, 3));
+    db.importList(january, Month{2027, 1});
+    expectSearchesAsAPlainScan(db, december, kDecember, "entries of both kinds, December's");
+    expectSearchesAsAPlainScan(db, january, Month{2027, 1}, "entries of both kinds, January's");
 }
 
 std::string errorOfImport(RatingDatabase &db, const std::string &path, std::optional<Month> month)
