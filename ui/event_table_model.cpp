@@ -230,6 +230,8 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
                 .arg(kReasonText(p, ratings_->playerK(r), ratings_->everyoneK()));
         if (const xadrelo::event::ListDifference *d = difference(row, column))
             return fromUtf8(xadrelo::event::differenceText(*d));
+        if (column == EventColumn::InList && differsFromList(row)) // whole, where the column is narrow
+            return cellText(row, column, QLatin1Char(','));
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(numeric(column) ? Qt::AlignRight | Qt::AlignVCenter

@@ -285,6 +285,11 @@ EventWindow::~EventWindow() = default;
 void EventWindow::fitColumns()
 {
     fitPlayerColumns(playerTable_);
+    // "Na lista", the last, takes the room the others leave rather than
+    // pushing them out of sight; its tooltip and the detail below hold it whole.
+    if (table_->columnCount() > static_cast<int>(EventColumn::InList))
+        playerTable_->horizontalHeader()->resizeSection(static_cast<int>(EventColumn::InList),
+                                                        playerTable_->horizontalHeader()->minimumSectionSize());
 }
 
 int EventWindow::selectedPlayer() const
@@ -339,6 +344,8 @@ void EventWindow::showPlayer()
     } else if (!ratings_.figures(static_cast<std::size_t>(index)).fideRated) {
         text += QStringLiteral(" · %1").arg(note); // why FIDE's rule gives him nothing
     }
+    if (const QString inList = table_->cellText(index, EventColumn::InList, QLatin1Char(',')); !inList.isEmpty())
+        text += QStringLiteral(" · na lista: %1").arg(inList);
     detail_->setText(text);
 }
 

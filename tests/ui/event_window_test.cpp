@@ -220,7 +220,7 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("tooltip"); // empty: none, and no mark
+        QTest::addColumn<QString>("tooltip"); // none: no mark either
         QTest::newRow("name differs") << 0 << column(EventColumn::Name) << "≠ Aaberg, Antón"
                                       << "No arquivo: Aaberg, Antón; na lista em vigor: Aaberg, Anton";
         QTest::newRow("rating differs") << 0 << column(EventColumn::Rating) << "≠ 2390"
@@ -231,14 +231,14 @@ private slots:
                                          << "";
         QTest::newRow("what the list has")
             << 0 << column(EventColumn::InList) << "rating 2393; nome Aaberg, Anton; título IM"
-            << "";
+            << "rating 2393; nome Aaberg, Anton; título IM";
         QTest::newRow("blank federation filled") << 1 << column(EventColumn::Federation) << "← BAN"
                                                  << "Em branco no arquivo: da lista em vigor";
         QTest::newRow("blank birth year filled")
             << 1 << column(EventColumn::InList) << "federação BAN; ano de nascimento 2010"
-            << "";
+            << "federação BAN; ano de nascimento 2010";
         QTest::newRow("unknown ID") << 2 << column(EventColumn::InList) << "ID FIDE 99999 fora da lista"
-                                    << "";
+                                    << "ID FIDE 99999 fora da lista";
         QTest::newRow("no ID") << 3 << column(EventColumn::InList) << ""
                                << "";
     }
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(cell(row, c), text);
         QCOMPARE(cell(row, c, Qt::ToolTipRole), tooltip);
         const QModelIndex index = window_->tableModel().index(row, column);
-        const bool marked = !tooltip.isEmpty() || (c == EventColumn::InList && !text.isEmpty());
+        const bool marked = !tooltip.isEmpty();
         QCOMPARE(index.data(Qt::FontRole).value<QFont>().bold(), marked);
         QCOMPARE(index.data(Qt::BackgroundRole).isValid(), marked);
     }
@@ -267,6 +267,10 @@ private slots:
         const std::string file = importListAndDifferingEvent();
         open(xadrelo::trf::readTournamentReport(file));
         QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("40"));
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(1, 0));
+        QVERIFY(window_->findChild<QLabel *>("PlayerDetail")
+                    ->text()
+                    .endsWith(QStringLiteral(" · na lista: federação BAN; ano de nascimento 2010")));
         QCOMPARE(cell(1, EventColumn::FideK, Qt::ToolTipRole),
                  QStringLiteral("K 40: júnior com rating abaixo de 2300"));
         QTemporaryDir dir;
