@@ -1,8 +1,5 @@
 #include "event/event_ratings.h"
 
-#include <algorithm>
-#include <charconv>
-
 namespace xadrelo::event {
 
 GameOutcome outcomeOf(char resultCode)
@@ -27,30 +24,12 @@ GameOutcome outcomeOf(char resultCode)
     }
 }
 
-bool isJunior(const trf::Event &event, const trf::Player &player)
-{
-    return isJunior(event.year(), player.birthYear());
-}
-
 bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear)
 {
     // Rating Regulations 8.3.3: K 40 "until the end of the year of their
     // 18th birthday". A birth year after the event's is a slip of the
     // writer, not a junior: it counts as unknown.
     return eventYear && birthYear && *birthYear <= *eventYear && *eventYear - *birthYear <= 18;
-}
-
-std::optional<std::int32_t> listedStandardK(const lists::PlayerList *list, std::string_view fideNumber)
-{
-    if (list == nullptr || fideNumber.empty() || fideNumber.size() > 12 ||
-        !std::all_of(fideNumber.begin(), fideNumber.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::int64_t id = 0;
-    std::from_chars(fideNumber.data(), fideNumber.data() + fideNumber.size(), id);
-    const std::optional<lists::ListedPlayer> listed = list->find(id);
-    if (!listed || !listed->standard)
-        return std::nullopt;
-    return listed->standard->k;
 }
 
 GameOutcome EventRatings::outcome(std::size_t index, std::size_t round) const
@@ -94,11 +73,21 @@ std::vector<CountedGame> EventRatings::countedGames(std::size_t index, Counting 
 
 EventRatings::EventRatings(const trf::Event &event, KOptions options)
     : event_(&event), options_(options), playerK_(event.players.size()), listedK_(event.players.size()),
-      players_(event.players.size())
+      birthYears_(event.players.size()), players_(event.players.size())
 {
+    if (options.list != nullptr)
+        differences_.resize(event.players.size());
     for (std::size_t index = 0; index < event.players.size(); ++index) {
         const trf::Player &p = event.players[index];
-        listedK_[index] = listedStandardK(options.list, p.fideNumber);
+        birthYears_[index] = p.birthYear();
+        if (options.list != nullptr && !p.fideNumber.empty()) {
+            const std::optional<lists::ListedPlayer> listed = listedPlayer(p, *options.list);
+            if (listed && listed->standard)
+                listedK_[index] = listed->standard->k;
+            differences_[index] = event::listDifferences(p, listed);
+            if (filledFromList(index, ListField::BirthYear))
+                birthYears_[index] = listed->birthYear;
+        }
         PlayerFigures &f = players_[index];
         f.fideRated = onFideList(p.rating);
         PerformanceCalculation performance(f.fideRated     ? PlayerRating::Rated
@@ -136,13 +125,48 @@ void EventRatings::computeFide(std::size_t index)
         return;
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
-    FideCalculation calculation(p.rating, isJunior(*event_, p), k, listedK_[index]);
+    FideCalculation calculation(p.rating, isJunior(event_->year(), birthYears_[index]), k, listedK_[index]);
     for (const CountedGame &game : countedGames(index, Counting::Fide))
         calculation.addGame(game.opponentRating, game.halves);
     f.fideK = calculation.k();
     f.fideKReason = calculation.kReason();
     if (calculation.games() > 0)
         f.fide = calculation.finish();
+}
+
+const std::vector<ListDifference> &EventRatings::listDifferences(std::size_t index) const
+{
+    static const std::vector<ListDifference> none;
+    return differences_.empty() ? none : differences_[index];
+}
+
+namespace {
+
+const ListDifference *filling(const std::vector<ListDifference> &differences, ListField field)
+{
+    for (const ListDifference &d : differences)
+        if (d.field == field && fillsBlank(d))
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
+bool EventRatings::filledFromList(std::size_t index, ListField field) const
+{
+    return filling(listDifferences(index), field) != nullptr;
+}
+
+std::string_view EventRatings::title(std::size_t index) const
+{
+    const ListDifference *d = filling(listDifferences(index), ListField::Title);
+    return d != nullptr ? std::string_view(d->inList) : std::string_view(player(index).title);
+}
+
+std::string_view EventRatings::federation(std::size_t index) const
+{
+    const ListDifference *d = filling(listDifferences(index), ListField::Federation);
+    return d != nullptr ? std::string_view(d->inList) : std::string_view(player(index).federation);
 }
 
 void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)

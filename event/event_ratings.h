@@ -9,12 +9,14 @@
 #include "arith/fide_rating.h"
 #include "arith/performance.h"
 #include "arith/rating.h"
+#include "event/list_differences.h"
 #include "lists/listed_player.h"
 #include "trf/tournament_report.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace xadrelo::event {
@@ -60,15 +62,12 @@ struct PlayerFigures {
 
 // The K FIDE's rule is fed: for everyone, or per player (which wins); else
 // the standard K the list in force publishes for a player on it (nullptr:
-// no list, the rule's K for all).
+// no list, the rule's K for all). Where the list has no K for a player, the
+// rule's K reads the birth year the list fills in (fillsBlank).
 struct KOptions {
     std::optional<std::int32_t> everyone;
     const lists::PlayerList *list = nullptr;
 };
-
-// The standard K a list publishes for the player with that FIDE ID text, if
-// the list holds the player with a K.
-std::optional<std::int32_t> listedStandardK(const lists::PlayerList *list, std::string_view fideNumber);
 
 // The one decision of a report's result codes: how the round ended.
 GameOutcome outcomeOf(char resultCode);
@@ -76,7 +75,6 @@ GameOutcome outcomeOf(char resultCode);
 // A player is a junior when the birth year and the event's year are both
 // known and the event's year is at most 18 after the birth year.
 bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear);
-bool isJunior(const trf::Event &event, const trf::Player &player);
 
 class EventRatings {
 public:
@@ -107,6 +105,20 @@ public:
     void setEveryoneK(std::optional<std::int32_t> k);
     std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
 
+    // The list in force the event is held against, or nullptr.
+    const lists::PlayerList *list() const { return options_.list; }
+    // Where the file and the list disagree about a player, as
+    // event::listDifferences finds (none without a list).
+    const std::vector<ListDifference> &listDifferences(std::size_t index) const;
+    // The player's title (as the file or the list writes it), federation
+    // and birth year: the file's, or the list's where it fills a blank of
+    // the file (fillsBlank). FIDE's rule reads this birth year.
+    std::string_view title(std::size_t index) const;
+    std::string_view federation(std::size_t index) const;
+    std::optional<int> birthYear(std::size_t index) const { return birthYears_[index]; }
+    // Whether that field of the player is the list's, filling a blank.
+    bool filledFromList(std::size_t index, ListField field) const;
+
 private:
     void computeFide(std::size_t index);
     const trf::Player &player(std::size_t index) const { return event_->players[index]; }
@@ -116,6 +128,9 @@ private:
     KOptions options_;
     std::vector<std::optional<std::int32_t>> playerK_;
     std::vector<std::optional<std::int32_t>> listedK_; // asked of the list once
+    // Per player with a list, empty without; most players' is empty.
+    std::vector<std::vector<ListDifference>> differences_;
+    std::vector<std::optional<int>> birthYears_;
     std::vector<PlayerFigures> players_;
     std::int64_t gamesCountedInEvent_ = 0;
 };

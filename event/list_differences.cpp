@@ -38,14 +38,23 @@ std::string titleAsListed(std::string_view title)
 
 } // namespace
 
+std::optional<lists::ListedPlayer> listedPlayer(const trf::Player &player, const lists::PlayerList &list)
+{
+    if (!allDigits(player.fideNumber) || player.fideNumber.size() > 12)
+        return std::nullopt;
+    return list.find(std::stoll(player.fideNumber));
+}
+
 std::vector<ListDifference> listDifferences(const trf::Player &player, const lists::PlayerList &list)
+{
+    return listDifferences(player, listedPlayer(player, list));
+}
+
+std::vector<ListDifference> listDifferences(const trf::Player &player, const std::optional<lists::ListedPlayer> &listed)
 {
     std::vector<ListDifference> differences;
     if (player.fideNumber.empty())
         return differences;
-    std::optional<lists::ListedPlayer> listed;
-    if (allDigits(player.fideNumber) && player.fideNumber.size() <= 12)
-        listed = list.find(std::stoll(player.fideNumber));
     if (!listed) {
         differences.push_back({ListField::FideId, player.fideNumber, ""});
         return differences;
@@ -69,6 +78,13 @@ std::vector<ListDifference> listDifferences(const trf::Player &player, const lis
         differences.push_back({ListField::BirthYear, fileBirth ? std::to_string(*fileBirth) : "",
                                listed->birthYear ? std::to_string(*listed->birthYear) : ""});
     return differences;
+}
+
+bool fillsBlank(const ListDifference &difference)
+{
+    return difference.inFile.empty() && !difference.inList.empty() &&
+           (difference.field == ListField::Title || difference.field == ListField::Federation ||
+            difference.field == ListField::BirthYear);
 }
 
 } // namespace xadrelo::event

@@ -7,6 +7,7 @@
 #include "lists/listed_player.h"
 #include "trf/tournament_report.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,21 @@ struct ListDifference {
     std::string inList; // empty for an unknown FIDE ID
 };
 
+// The player the list holds under the file's FIDE ID: nullopt without an
+// ID, for a text that is no ID, or for an ID the list does not hold.
+std::optional<lists::ListedPlayer> listedPlayer(const trf::Player &player, const lists::PlayerList &list);
+
 // The differences for one player, in the order of ListField; none for a
-// player without a FIDE ID.
+// player without a FIDE ID. The second form takes what listedPlayer found,
+// for a caller that asks the list more of the same player.
 std::vector<ListDifference> listDifferences(const trf::Player &player, const lists::PlayerList &list);
+std::vector<ListDifference> listDifferences(const trf::Player &player,
+                                            const std::optional<lists::ListedPlayer> &listed);
+
+// Whether the list fills a blank of the file there: a title, a federation
+// or a birth year the file leaves out is the list's, in the report and in
+// the rule (a junior's K). A rating or a name the file gives stays the
+// file's, whatever the list says: the file is what the arbiter sends.
+bool fillsBlank(const ListDifference &difference);
 
 } // namespace xadrelo::event

@@ -37,6 +37,10 @@ constexpr std::array<ColumnTitles, kReportColumns> kTitles = {{
     {"Origem\ndo K", "Origem do K", "origem do K", "De onde vem o K da regra da FIDE", false},
     {"Observação", "Observação", "observação", "Por que não há rating inicial, ou por que foi limitado", false},
     {"Torneios", "Torneios", "torneios", "Torneios do período que o jogador jogou", true},
+    {"Na lista", "Na lista", "na lista",
+     "O que a lista FIDE em vigor diz onde difere do arquivo; o título, a federação e o nascimento em branco no "
+     "arquivo vêm dela",
+     false},
 }};
 
 // The tournament score as files write it ("4.5", "4,5", "4"), in halves.
@@ -164,6 +168,20 @@ const ColumnTitles &titlesOf(ReportColumn column)
     return kTitles[static_cast<std::size_t>(column)];
 }
 
+ReportTable::ReportTable(const EventRatings &ratings) : ratings_(&ratings)
+{
+    // Kept rather than made per cell: a cell's text lives as long as the
+    // table. Most players' is empty.
+    if (ratings.list() != nullptr)
+        for (std::size_t row = 0; row < rows(); ++row)
+            inList_.push_back(inListText(ratings.listDifferences(row)));
+}
+
+bool ReportTable::shows(ReportColumn column) const
+{
+    return column != ReportColumn::InList || ratings_->list() != nullptr;
+}
+
 Cell ReportTable::cell(std::size_t row, ReportColumn column) const
 {
     const trf::Player &player = ratings_->event().players[row];
@@ -174,9 +192,9 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Name:
         return text(player.name);
     case ReportColumn::Title:
-        return text(titleText(player.title));
+        return text(titleText(ratings_->title(row)));
     case ReportColumn::Federation:
-        return text(player.federation);
+        return text(ratings_->federation(row));
     case ReportColumn::Rating:
     case ReportColumn::FideK:
     case ReportColumn::FideGames:
@@ -206,9 +224,7 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::FideId:
         return text(player.fideNumber);
     case ReportColumn::BirthYear:
-        if (const std::optional<int> year = player.birthYear())
-            return whole(*year);
-        return {};
+        return whole(ratings_->birthYear(row));
     case ReportColumn::FileScore:
         if (const std::optional<std::int64_t> halves = scoreHalves(player.points))
             return {CellKind::Halves, *halves, {}};
@@ -219,6 +235,8 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
         return p.performance.note == FirstRatingNote::Rated ? Cell{} : text(firstRatingNoteText(p.performance.note));
     case ReportColumn::Events:
         return whole(1);
+    case ReportColumn::InList:
+        return inList_.empty() ? Cell{} : text(inList_[row]);
     case ReportColumn::Count:
         break;
     }

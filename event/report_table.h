@@ -48,6 +48,7 @@ enum class ReportColumn {
     KSource,         // where the K comes from
     Observation,     // the note, only where it gives a reason
     Events,          // the events of a period the player played (1 in an event's report)
+    InList,          // what the list in force says where it differs from the file
     Count,
 };
 
@@ -85,14 +86,18 @@ const ColumnTitles &titlesOf(ReportColumn column);
 class ReportTable {
 public:
     // ratings must outlive the table; the table follows its K changes.
-    explicit ReportTable(const EventRatings &ratings) : ratings_(&ratings) {}
+    explicit ReportTable(const EventRatings &ratings);
 
     const EventRatings &ratings() const { return *ratings_; }
     std::size_t rows() const { return ratings_->players().size(); }
     Cell cell(std::size_t row, ReportColumn column) const;
+    // Whether a view shows the column: InList only with a list in force,
+    // so that a report without one stays as it was.
+    bool shows(ReportColumn column) const;
 
 private:
     const EventRatings *ratings_;
+    std::vector<std::string> inList_; // InList's text per row, with a list
 };
 
 // A column of a period's report: one of the report's for the whole period,
@@ -171,7 +176,7 @@ std::string periodEventName(const RatingPeriod &period, std::size_t event);
 std::string periodEventText(const RatingPeriod &period, std::size_t event);
 
 // The columns of the window's reports (the CSV, the spreadsheet, the PDF
-// and the printout), in their order.
+// and the printout), in their order; those ReportTable::shows.
 inline constexpr std::array kFileColumns = {
     ReportColumn::Number,      ReportColumn::Name,        ReportColumn::FideId,
     ReportColumn::Title,       ReportColumn::Federation,  ReportColumn::BirthYear,
@@ -180,7 +185,7 @@ inline constexpr std::array kFileColumns = {
     ReportColumn::Change,      ReportColumn::FideK,       ReportColumn::KSource,
     ReportColumn::FideGames,   ReportColumn::FidePoints,  ReportColumn::AverageOpponent,
     ReportColumn::Expected,    ReportColumn::FideChange,  ReportColumn::FideNewRating,
-    ReportColumn::FirstRating, ReportColumn::Observation,
+    ReportColumn::FirstRating, ReportColumn::Observation, ReportColumn::InList,
 };
 
 // xadrelo-calc's reports: our method's, and FIDE's rule's.

@@ -1,5 +1,7 @@
 #include "event/texts.h"
 
+#include "event/report_table.h"
+
 namespace xadrelo::event {
 
 std::string_view firstRatingNoteText(FirstRatingNote note)
@@ -38,6 +40,11 @@ std::string_view kSourceText(FideKReason reason, std::int32_t k)
         break;
     }
     return k == 20 ? "rating abaixo de 2400" : "rating 2400 ou mais";
+}
+
+std::string_view givenKText(bool forPlayer)
+{
+    return forPlayer ? "digitado para o jogador (F2)" : "o K para todos";
 }
 
 std::string invalidResultMessage(std::string_view quoted)
@@ -89,6 +96,42 @@ std::string_view listFieldText(ListField field)
         break;
     }
     return "ano de nascimento";
+}
+
+namespace {
+
+// A field's value as the report shows it: titles as arbiters write them.
+std::string fieldValue(ListField field, const std::string &value)
+{
+    return field == ListField::Title ? std::string(titleText(value)) : value;
+}
+
+} // namespace
+
+std::string inListText(const std::vector<ListDifference> &differences)
+{
+    std::string text;
+    for (const ListDifference &d : differences) {
+        if (!text.empty())
+            text += "; ";
+        if (d.field == ListField::FideId)
+            text += "ID FIDE " + d.inFile + " fora da lista";
+        else if (d.inList.empty())
+            text += "sem " + std::string(listFieldText(d.field));
+        else
+            text += std::string(listFieldText(d.field)) + " " + fieldValue(d.field, d.inList);
+    }
+    return text;
+}
+
+std::string differenceText(const ListDifference &difference)
+{
+    if (difference.field == ListField::FideId)
+        return "A lista em vigor não tem o ID FIDE " + difference.inFile;
+    if (fillsBlank(difference))
+        return "Em branco no arquivo: da lista em vigor";
+    const auto value = [&](const std::string &v) { return v.empty() ? "em branco" : fieldValue(difference.field, v); };
+    return "No arquivo: " + value(difference.inFile) + "; na lista em vigor: " + value(difference.inList);
 }
 
 std::string monthWords(lists::Month month)

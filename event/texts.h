@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xadrelo::event {
 
@@ -23,6 +24,9 @@ std::string_view firstRatingNoteText(FirstRatingNote note);
 
 // Where a K of FIDE's rule comes from.
 std::string_view kSourceText(FideKReason reason, std::int32_t k);
+// Who typed a K the rule was given (FideKReason::Given): for this player
+// alone (F2 in the event window), or for everyone.
+std::string_view givenKText(bool forPlayer);
 
 // A result text FIDE's rule refuses, quoted.
 std::string invalidResultMessage(std::string_view quoted);
@@ -40,6 +44,19 @@ std::string halfPointsText(std::int64_t halves);
 
 // A field the file and the list disagree on: "rating", "ID FIDE".
 std::string_view listFieldText(ListField field);
+
+// What the list in force says where it differs from the file, field by
+// field: "rating 2393; nome Aaberg, Anton"; empty without a difference.
+std::string inListText(const std::vector<ListDifference> &differences);
+// One difference as the file and the list have it, for the tooltip of the
+// cell that shows the field.
+std::string differenceText(const ListDifference &difference);
+
+// How the event window marks a cell beyond its colour, so that it reads in
+// black and white too: a value the list differs from, and a blank of the
+// file the list filled.
+inline constexpr std::string_view kDiffersSign = "≠";
+inline constexpr std::string_view kFilledSign = "←";
 
 // A list's month as a sentence says it: "dezembro de 2026".
 std::string monthWords(lists::Month month);

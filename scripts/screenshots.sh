@@ -71,6 +71,33 @@ key Down; key Down; key Down
 shot "Aberto Xadrelo de Teste — Xadrelo" docs/evento.png
 key alt+F4
 
+# The event window against the list in force: the cells the file and the
+# list differ on, marked, and what the list has in "Na lista".
+kill $(jobs -p) 2>/dev/null || true
+sleep 0.5
+start_xvfb "$work" 1366x768x24
+openbox --config-file /dev/null >/dev/null 2>&1 &
+rm -rf "$work/data"
+XDG_DATA_HOME=$work/data "${program%/app/xadrelo}/cli/xadrelo-calc" --import-list tests/fixtures/lists/players_list.txt \
+    --month 2026-12 >/dev/null
+player() { # rank, title, name, rating, federation, FIDE ID, birth, points, rounds
+    printf "001 %4d m%3s %-33s %4s %3s %11s %10s %4s %4d%s\n" "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "$1" "$9"
+}
+{
+    printf "012 Aberto Xadrelo de Dezembro\n022 Curitiba\n042 2026/12/04\n052 2026/12/06\n"
+    player 1 "" "Aaberg, Antón" 2390 SWE 1701991 1972 2.5 "     6 w 1     2 w =     3 b 1"
+    player 2 " FM" "Árbitro, José" 2205 BRA 12345678 1980 2.0 "     5 w =     1 b =     6 w 1"
+    player 3 "" "A E M, Doshtagir" 1840 "" 10207538 "" 1.0 "     4 w 0     5 b 1     1 w 0"
+    player 4 "" "A, Akshaya" 2010 IND 5031605 1994 1.5 "     3 b 1     6 b 0     5 w ="
+    player 5 "" "Silva, Ana" 2000 BRA 99999 1990 1.0 "     2 b =     3 w 0     4 b ="
+    player 6 "" "Souza, Rui" 1900 BRA "" 1991 1.0 "     1 b 0     4 w 1     2 b 0"
+} >"$work/dezembro.trf"
+XDG_DATA_HOME=$work/data "$program" "$work/dezembro.trf" >/dev/null 2>&1 &
+sleep 2
+key Down; key Down
+shot "Aberto Xadrelo de Dezembro — Xadrelo" docs/diferencas.png
+key alt+F4
+
 # A rating period: the open's first four rounds and its last five, opened
 # together, a player chosen.
 sleep 0.5
@@ -92,4 +119,4 @@ sleep 2
 key Down; key Down; key Down
 shot "Período de rating: 2 torneios — Xadrelo" docs/periodo.png
 key alt+F4
-echo "wrote docs/sobre.png, docs/xadrelo.png, docs/completar.png, docs/evento.png and docs/periodo.png"
+echo "wrote docs/sobre.png, docs/xadrelo.png, docs/completar.png, docs/evento.png, docs/diferencas.png and docs/periodo.png"

@@ -17,9 +17,18 @@ void EventSortFilterModel::setNameFilter(const QString &text)
     invalidateFilter();
 }
 
+void EventSortFilterModel::setOnlyDifferences(bool only)
+{
+    if (only == onlyDifferences_)
+        return;
+    onlyDifferences_ = only;
+    invalidateFilter();
+}
+
 bool EventSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return folded_.isEmpty() || source_.foldedName(sourceRow).contains(folded_);
+    return (!onlyDifferences_ || source_.differsFromList(sourceRow)) &&
+           (folded_.isEmpty() || source_.foldedName(sourceRow).contains(folded_));
 }
 
 bool EventSortFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -8,7 +8,7 @@ class PlayerRowsModel;
 // narrows it: numbers sort as numbers, names by Portuguese collation, and
 // empty cells go last whichever way the column is sorted; the filter keeps
 // the players whose name holds the text typed, without regard to case or
-// accents.
+// accents, and, when asked, only those the FIDE list in force differs on.
 class EventSortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -16,6 +16,7 @@ public:
     explicit EventSortFilterModel(PlayerRowsModel &source, QObject *parent = nullptr);
 
     void setNameFilter(const QString &text);
+    void setOnlyDifferences(bool only);
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -24,4 +25,5 @@ protected:
 private:
     PlayerRowsModel &source_;
     QString folded_;
+    bool onlyDifferences_ = false;
 };

@@ -3,7 +3,10 @@
 #include "arith/fide_rating.h"
 #include "event/texts.h"
 
+#include <QBrush>
 #include <QCollator>
+#include <QColor>
+#include <QFont>
 
 #include <array>
 
@@ -25,15 +28,47 @@ constexpr std::array<ReportColumn, kEventColumns> kWindowColumns = {
     ReportColumn::Number,        ReportColumn::Name,        ReportColumn::Title,  ReportColumn::Federation,
     ReportColumn::Rating,        ReportColumn::Games,       ReportColumn::Points, ReportColumn::Performance,
     ReportColumn::NewRating,     ReportColumn::Change,      ReportColumn::FideK,  ReportColumn::FideChange,
-    ReportColumn::FideNewRating, ReportColumn::FirstRating,
+    ReportColumn::FideNewRating, ReportColumn::FirstRating, ReportColumn::InList,
 };
+static_assert(static_cast<int>(EventColumn::InList) == kEventColumns - 1,
+              "the list's column is the last, so that a model without a list can leave it out");
 
-QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
+// The tints of a marked cell; its sign and bold type say the same without
+// colour.
+const QColor kDiffersTint(0xFF, 0xE2, 0xA8);
+const QColor kFilledTint(0xD6, 0xE6, 0xFF);
+
+// Where the K comes from: the list, the rule, or typed by the user for the
+// player (F2) or for everyone.
+QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> forPlayer,
+                    std::optional<std::int32_t> forEveryone)
 {
+    if (p.fideKReason == xadrelo::FideKReason::Given)
+        return fromUtf8(xadrelo::event::givenKText(forPlayer.has_value()));
     const QString text = fromUtf8(xadrelo::event::kSourceText(p.fideKReason, p.fideK));
-    if (p.fideKReason == xadrelo::FideKReason::Limited && asked)
-        return QStringLiteral("%1 (pedido: %2)").arg(text).arg(*asked);
+    if (p.fideKReason == xadrelo::FideKReason::Limited && (forPlayer || forEveryone))
+        return QStringLiteral("%1 (pedido: %2, %3)")
+            .arg(text)
+            .arg(forPlayer ? *forPlayer : *forEveryone)
+            .arg(fromUtf8(xadrelo::event::givenKText(forPlayer.has_value())));
     return text;
+}
+
+// The field a window's column shows that the list may differ on.
+std::optional<xadrelo::event::ListField> listField(EventColumn column)
+{
+    switch (column) {
+    case EventColumn::Name:
+        return xadrelo::event::ListField::Name;
+    case EventColumn::Title:
+        return xadrelo::event::ListField::Title;
+    case EventColumn::Federation:
+        return xadrelo::event::ListField::Federation;
+    case EventColumn::Rating:
+        return xadrelo::event::ListField::Rating;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -41,12 +76,15 @@ QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> asked)
 EventTableModel::EventTableModel(xadrelo::event::EventRatings &ratings, QObject *parent)
     : PlayerRowsModel(parent), ratings_(&ratings), table_(ratings)
 {
+    for (const ReportColumn column : xadrelo::event::kFileColumns)
+        if (table_.shows(column))
+            fileColumns_.push_back(column);
     const QCollator collator = playerCollator();
     const auto &players = ratings.event().players;
-    for (const xadrelo::trf::Player &player : players) {
-        names_.push_back(fromUtf8(player.name));
-        titles_.push_back(fromUtf8(xadrelo::event::titleText(player.title)));
-        federations_.push_back(fromUtf8(player.federation));
+    for (std::size_t r = 0; r < players.size(); ++r) {
+        names_.push_back(fromUtf8(players[r].name));
+        titles_.push_back(fromUtf8(xadrelo::event::titleText(ratings.title(r))));
+        federations_.push_back(fromUtf8(ratings.federation(r)));
         folded_.push_back(foldedForSearch(names_.back()));
         nameKeys_.push_back(collator.sortKey(names_.back()));
         titleKeys_.push_back(collator.sortKey(titles_.back()));
@@ -61,7 +99,20 @@ int EventTableModel::rowCount(const QModelIndex &parent) const
 
 int EventTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kEventColumns;
+    if (parent.isValid())
+        return 0;
+    return table_.shows(ReportColumn::InList) ? kEventColumns : kEventColumns - 1;
+}
+
+const xadrelo::event::ListDifference *EventTableModel::difference(int row, EventColumn column) const
+{
+    const std::optional<xadrelo::event::ListField> field = listField(column);
+    if (!field)
+        return nullptr;
+    for (const xadrelo::event::ListDifference &d : ratings_->listDifferences(static_cast<std::size_t>(row)))
+        if (d.field == *field)
+            return &d;
+    return nullptr;
 }
 
 ReportColumn EventTableModel::reportColumn(EventColumn column)
@@ -138,7 +189,26 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (column == EventColumn::FideK && p.fideKReason == xadrelo::FideKReason::Limited && p.fideRated)
             return QStringLiteral("%1 (limitado)").arg(p.fideK);
+        if (const xadrelo::event::ListDifference *d = difference(row, column)) {
+            const QString text = cellText(row, column, QLatin1Char(','));
+            const QString sign =
+                fromUtf8(xadrelo::event::fillsBlank(*d) ? xadrelo::event::kFilledSign : xadrelo::event::kDiffersSign);
+            return text.isEmpty() ? sign : sign + QLatin1Char(' ') + text;
+        }
         return cellText(row, column, QLatin1Char(','));
+    case Qt::FontRole:
+        if (difference(row, column) != nullptr || (column == EventColumn::InList && differsFromList(row))) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        if (const xadrelo::event::ListDifference *d = difference(row, column))
+            return QBrush(xadrelo::event::fillsBlank(*d) ? kFilledTint : kDiffersTint);
+        if (column == EventColumn::InList && differsFromList(row))
+            return QBrush(kDiffersTint);
+        return {};
     case Qt::EditRole:
         if (column == EventColumn::FideK)
             return ratings_->playerK(r).value_or(p.fideK);
@@ -157,7 +227,11 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
         if (column == EventColumn::FideK && p.fideRated)
             return QStringLiteral("K %1: %2")
                 .arg(p.fideK)
-                .arg(kReasonText(p, ratings_->playerK(r) ? ratings_->playerK(r) : ratings_->everyoneK()));
+                .arg(kReasonText(p, ratings_->playerK(r), ratings_->everyoneK()));
+        if (const xadrelo::event::ListDifference *d = difference(row, column))
+            return fromUtf8(xadrelo::event::differenceText(*d));
+        if (column == EventColumn::InList && differsFromList(row)) // whole, where the column is narrow
+            return cellText(row, column, QLatin1Char(','));
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(numeric(column) ? Qt::AlignRight | Qt::AlignVCenter
@@ -252,7 +326,7 @@ QString EventTableModel::documentTitle() const
 std::vector<ReportSource::Column> EventTableModel::reportColumns() const
 {
     std::vector<Column> columns;
-    for (const ReportColumn column : xadrelo::event::kFileColumns) {
+    for (const ReportColumn column : fileColumns_) {
         const xadrelo::event::ColumnTitles &t = xadrelo::event::titlesOf(column);
         columns.push_back({fromUtf8(t.file), fromUtf8(t.screen), t.numeric, column == ReportColumn::Name});
     }
@@ -261,5 +335,5 @@ std::vector<ReportSource::Column> EventTableModel::reportColumns() const
 
 xadrelo::event::Cell EventTableModel::reportCell(int row, int column) const
 {
-    return table_.cell(static_cast<std::size_t>(row), xadrelo::event::kFileColumns[static_cast<std::size_t>(column)]);
+    return table_.cell(static_cast<std::size_t>(row), fileColumns_[static_cast<std::size_t>(column)]);
 }

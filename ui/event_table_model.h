@@ -29,6 +29,7 @@ enum class EventColumn {
     FideChange, // in hundredths
     FideNewRating,
     FirstRating,
+    InList, // last: without a list in force the model has no such column
     Count,
 };
 
@@ -97,6 +98,10 @@ public:
     }
     const QCollatorSortKey *sortKey(int row, int column) const override;
     const QString &foldedName(int row) const override { return folded_[static_cast<std::size_t>(row)]; }
+    bool differsFromList(int row) const override
+    {
+        return !ratings_->listDifferences(static_cast<std::size_t>(row)).empty();
+    }
 
     // The report: the event's facts above the columns of event::kFileColumns.
     QStringList headerLines() const override;
@@ -110,9 +115,12 @@ public:
 
 private:
     void announceFideChanged(int first, int last);
+    // The difference a cell of the window shows a field of, if any.
+    const xadrelo::event::ListDifference *difference(int row, EventColumn column) const;
 
     xadrelo::event::EventRatings *ratings_;
     xadrelo::event::ReportTable table_;
+    std::vector<xadrelo::event::ReportColumn> fileColumns_; // those of kFileColumns the table shows
     std::vector<QString> names_, titles_, federations_, folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
 };

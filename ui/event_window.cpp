@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -114,6 +115,14 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     list->setWordWrap(true);
 
     filter_ = makeNameFilter(this);
+    // Beside the name filter and with it: the players the list in force
+    // differs on, and only with a list to differ.
+    auto *onlyDifferences = new QCheckBox(QStringLiteral("Só &diferenças"), this);
+    onlyDifferences->setObjectName(QStringLiteral("OnlyDifferences"));
+    onlyDifferences->setEnabled(listInForce_.list != nullptr);
+    onlyDifferences->setToolTip(listInForce_.list != nullptr
+                                    ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
+                                    : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
@@ -169,6 +178,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *tools = new QHBoxLayout;
     tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
     tools->addWidget(filter_, 1);
+    tools->addWidget(onlyDifferences);
     tools->addSpacing(12);
     tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
     tools->addWidget(everyoneK_);
@@ -199,7 +209,8 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
 
-    setTabOrder(filter_, everyoneK_);
+    setTabOrder(filter_, onlyDifferences);
+    setTabOrder(onlyDifferences, everyoneK_);
     setTabOrder(everyoneK_, exportButton);
     setTabOrder(exportButton, printButton);
     setTabOrder(printButton, playerTable_);
@@ -207,6 +218,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     setTabOrder(openButton_, gameTable_);
 
     connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
+    connect(onlyDifferences, &QCheckBox::toggled, view_.get(), &EventSortFilterModel::setOnlyDifferences);
     connect(everyoneK_, &QSpinBox::valueChanged, this, &EventWindow::everyoneKChanged);
     // Queued, so that a failure reaches the application's error box from the
     // event loop, never through Qt's own code.
@@ -273,6 +285,11 @@ EventWindow::~EventWindow() = default;
 void EventWindow::fitColumns()
 {
     fitPlayerColumns(playerTable_);
+    // "Na lista", the last, takes the room the others leave rather than
+    // pushing them out of sight; its tooltip and the detail below hold it whole.
+    if (table_->columnCount() > static_cast<int>(EventColumn::InList))
+        playerTable_->horizontalHeader()->resizeSection(static_cast<int>(EventColumn::InList),
+                                                        playerTable_->horizontalHeader()->minimumSectionSize());
 }
 
 int EventWindow::selectedPlayer() const
@@ -327,6 +344,8 @@ void EventWindow::showPlayer()
     } else if (!ratings_.figures(static_cast<std::size_t>(index)).fideRated) {
         text += QStringLiteral(" · %1").arg(note); // why FIDE's rule gives him nothing
     }
+    if (const QString inList = table_->cellText(index, EventColumn::InList, QLatin1Char(',')); !inList.isEmpty())
+        text += QStringLiteral(" · na lista: %1").arg(inList);
     detail_->setText(text);
 }
 

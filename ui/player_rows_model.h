@@ -24,6 +24,8 @@ public:
     virtual const QCollatorSortKey *sortKey(int row, int column) const = 0;
     // The name folded for a search: lower case, without accents.
     virtual const QString &foldedName(int row) const = 0;
+    // Whether the file and the FIDE list in force disagree about the player.
+    virtual bool differsFromList(int) const { return false; }
 
     static QString foldedForSearch(const QString &text);
     // Names, titles and federations in Portuguese order, case aside.

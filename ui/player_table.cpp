@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,8 +72,15 @@ void fitPlayerColumns(QTableView *table)
         for (const QString &line : model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
             width = std::max(width, headerMetrics.horizontalAdvance(line));
         width += arrow;
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, cellMetrics.horizontalAdvance(model->index(row, column).data().toString()));
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, column);
+            // A cell in a type of its own (a difference from the list, in
+            // bold) is measured in it, or its end would be cut.
+            const QVariant font = index.data(Qt::FontRole);
+            const QString text = index.data().toString();
+            width = std::max(width, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                                   : cellMetrics.horizontalAdvance(text));
+        }
         header->resizeSection(column, width + padding + 4);
     }
 }

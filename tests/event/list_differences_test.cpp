@@ -1,6 +1,7 @@
 // Where a tournament file and the list in force disagree, field by field,
 // against a real database imported from the list fixtures.
 
+#include "event/event_ratings.h"
 #include "event/list_differences.h"
 #include "event/texts.h"
 #include "lists/rating_database.h"
@@ -67,6 +68,47 @@ TEST(ListDifferences, EachFieldTheFileAndTheListDisagreeOn)
                 (got.empty() ? "" : ";") + std::string(event::listFieldText(d.field)) + "|" + d.inFile + "|" + d.inList;
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// The list fills the title, federation and birth year a file leaves blank;
+// what the file gives, even against the list, stays the file's.
+TEST(ListDifferences, TheListFillsOnlyTheFilesBlanks)
+{
+    const std::string folder = ::testing::TempDir() + "list_fills";
+    std::filesystem::remove_all(folder);
+    lists::RatingDatabase database(folder + "/listas.sqlite");
+    database.importList(LIST_FIXTURES "players_list.txt", lists::Month{2026, 12});
+    const lists::DatabaseList list(database, lists::Month{2026, 12});
+
+    trf::Event event;
+    event.players = {aaberg(), aaberg()};
+    trf::Player &blank = event.players[0];
+    blank.title.clear();
+    blank.federation.clear();
+    blank.birthDate.clear();
+    trf::Player &given = event.players[1];
+    given.startingRank = 2;
+    given.title = "g";
+    given.federation = "NOR";
+    given.birthDate = "1973";
+    const event::EventRatings ratings(event, {std::nullopt, &list});
+    EXPECT_EQ(ratings.title(0), "IM");
+    EXPECT_EQ(ratings.federation(0), "SWE");
+    EXPECT_EQ(ratings.birthYear(0), 1972);
+    for (const event::ListField field :
+         {event::ListField::Title, event::ListField::Federation, event::ListField::BirthYear})
+        EXPECT_TRUE(ratings.filledFromList(0, field));
+    EXPECT_EQ(ratings.title(1), "g");
+    EXPECT_EQ(ratings.federation(1), "NOR");
+    EXPECT_EQ(ratings.birthYear(1), 1973);
+    EXPECT_FALSE(ratings.filledFromList(1, event::ListField::BirthYear));
+    EXPECT_EQ(ratings.listDifferences(1).size(), 3u);
+
+    // Without a list the file is all there is.
+    const event::EventRatings alone(event);
+    EXPECT_EQ(alone.title(0), "");
+    EXPECT_EQ(alone.birthYear(0), std::nullopt);
+    EXPECT_TRUE(alone.listDifferences(0).empty());
 }
 
 } // namespace

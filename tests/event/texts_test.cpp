@@ -35,6 +35,18 @@ TEST(Texts, FaultsQuoteWhatWasTyped)
     EXPECT_EQ(firstRatingNoteText(xadrelo::FirstRatingNote::None), "");
 }
 
+// What the list has where it differs, and a cell's tooltip: a value the
+// list leaves blank, a title by its code in the file, a blank the list fills.
+TEST(Texts, WhatTheListSaysWhereItDiffers)
+{
+    EXPECT_EQ(inListText({}), "");
+    EXPECT_EQ(inListText({{ListField::Rating, "2390", ""}, {ListField::Title, "m", ""}}), "sem rating; sem título");
+    EXPECT_EQ(inListText({{ListField::FideId, "17O1991", ""}}), "ID FIDE 17O1991 fora da lista");
+    EXPECT_EQ(differenceText({ListField::Title, "m", "GM"}), "No arquivo: IM; na lista em vigor: GM");
+    EXPECT_EQ(differenceText({ListField::Rating, "", "2393"}), "No arquivo: em branco; na lista em vigor: 2393");
+    EXPECT_EQ(differenceText({ListField::Federation, "", "SWE"}), "Em branco no arquivo: da lista em vigor");
+}
+
 TEST(Texts, ListMonthsInWords)
 {
     EXPECT_EQ(monthWords({2026, 12}), "dezembro de 2026");

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -93,19 +94,62 @@ private:
     // folder would change every K.
     QTemporaryDir data_;
 
+    // A player record with its fields in their columns; blank fields as
+    // empty texts.
+    static std::string listedLine(int rank, const char *title, const char *name, int rating, const char *federation,
+                                  const char *id, const char *birth, const char *rounds)
+    {
+        char text[300];
+        std::snprintf(text, sizeof text, "001 %4d m%3s %-33s %4d %3s %11s %10s %4s %4d%s\n", rank, title, name, rating,
+                      federation, id, birth, "1.0", rank, rounds);
+        return text;
+    }
+
     // An event of players on the list fixtures, starting on start.
     static xadrelo::trf::Event listedEvent(const std::string &start)
     {
-        const auto line = [](int rank, const char *title, const char *name, int rating, const char *id,
-                             const char *rounds) {
-            char text[300];
-            std::snprintf(text, sizeof text, "001 %4d m%3s %-33s %4d %3s %11s %10s %4s %4d%s\n", rank, title, name,
-                          rating, "SWE", id, "1972", "1.0", rank, rounds);
-            return std::string(text);
-        };
-        return xadrelo::trf::readTournamentReport("012 Aberto de Teste\n042 " + start + "\n" +
-                                                  line(1, " IM", "Aaberg, Anton", 2390, "1701991", "     2 w 1") +
-                                                  line(2, "", "Outro, Jogador", 2000, "99999", "     1 b 0"));
+        return xadrelo::trf::readTournamentReport(
+            "012 Aberto de Teste\n042 " + start + "\n" +
+            listedLine(1, " IM", "Aaberg, Anton", 2390, "SWE", "1701991", "1972", "     2 w 1") +
+            listedLine(2, "", "Outro, Jogador", 2000, "SWE", "99999", "1972", "     1 b 0"));
+    }
+
+    // The lists of November and December 2026 from the fixtures, imported
+    // where the program looks for them; cleanup() takes them away again, so
+    // that the other tests run without a list.
+    static void importLists()
+    {
+        xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
+        if (!database.months().empty())
+            return;
+        const std::string lists = PROJECT_DIR "/tests/fixtures/lists/";
+        database.importList(lists + "players_list.txt", xadrelo::lists::Month{2026, 11});
+        database.importList(lists + "standard_dec26frl.txt", std::nullopt);
+    }
+
+    void removeLists() { QDir(QDir(data_.path()).filePath(QStringLiteral("xadrelo"))).removeRecursively(); }
+
+    // December 2026's list with Doshtagir (10207538) born in 2010 and no
+    // standard K, so that his K is the rule's and reads his birth year; and
+    // an event that differs from it: Aaberg's name and rating (his title
+    // left blank), Doshtagir's federation and birth year left blank, an ID
+    // the list does not know, and a player without an ID.
+    static std::string importListAndDifferingEvent()
+    {
+        std::ifstream in(PROJECT_DIR "/tests/fixtures/lists/players_list.txt", std::ios::binary);
+        std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t line = list.find("10207538");
+        list.replace(list.find("1840  0   40", line), 12, "1840  0     ");
+        list.replace(list.find("1974", line), 4, "2010");
+        const QString path = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("lista.txt"));
+        std::ofstream(path.toStdString(), std::ios::binary) << list;
+        xadrelo::lists::RatingDatabase(xadrelo::lists::RatingDatabase::defaultPath())
+            .importList(path.toStdString(), xadrelo::lists::Month{2026, 12});
+        return "012 Aberto de Teste\n042 2026/12/05\n" +
+               listedLine(1, "", "Aaberg, Antón", 2390, "SWE", "1701991", "1972", "     2 w 1") +
+               listedLine(2, "", "A E M, Doshtagir", 1840, "", "10207538", "", "     1 b 0") +
+               listedLine(3, "", "Silva, Ana", 2000, "BRA", "99999", "1990", "     4 w =") +
+               listedLine(4, "", "Souza, Rui", 1900, "BRA", "", "1991", "     3 b =");
     }
 
 private slots:
@@ -114,7 +158,11 @@ private slots:
         QVERIFY(data_.isValid());
         qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
     }
-    void cleanup() { window_.reset(); }
+    void cleanup()
+    {
+        window_.reset();
+        removeLists();
+    }
 
     void fideKComesFromTheListInForceAtTheStart_data()
     {
@@ -147,24 +195,136 @@ private slots:
         QFETCH(QString, k);
         QFETCH(QString, tooltip);
         QFETCH(QString, header);
-        {
-            xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
-            if (database.months().empty()) {
-                const std::string lists = PROJECT_DIR "/tests/fixtures/lists/";
-                database.importList(lists + "players_list.txt", xadrelo::lists::Month{2026, 11});
-                database.importList(lists + "standard_dec26frl.txt", std::nullopt);
-            }
-        }
+        importLists();
         open(listedEvent(start.toStdString()));
         QCOMPARE(cell(0, EventColumn::FideK), k);
         QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), tooltip);
         QCOMPARE(window_->findChild<QLabel *>("ListInForce")->text(), header);
         // Off the list: the rule's K.
         QCOMPARE(cell(1, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 20: rating abaixo de 2400"));
-        // Typed and for everyone still win over the list.
+        // Typed and for everyone still win over the list, and the tooltip
+        // says which.
+        window_->findChild<QSpinBox *>("EveryoneK")->setValue(30);
+        QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 30: o K para todos"));
         QVERIFY(window_->tableModel().setData(window_->tableModel().index(0, column(EventColumn::FideK)), 15));
         QCOMPARE(cell(0, EventColumn::FideK), QStringLiteral("15"));
-        QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 15: dado pelo usuário"));
+        QCOMPARE(cell(0, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 15: digitado para o jogador (F2)"));
+        QCOMPARE(cell(1, EventColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 30: o K para todos"));
+    }
+
+    // Where the file and the list in force differ, the cell says so by a
+    // sign and bold type besides its tint, and "Na lista" says what the
+    // list has; a blank of the file shows the list's value, marked as such.
+    void differencesFromTheListAreMarkedBeyondColour_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tooltip"); // none: no mark either
+        QTest::newRow("name differs") << 0 << column(EventColumn::Name) << "≠ Aaberg, Antón"
+                                      << "No arquivo: Aaberg, Antón; na lista em vigor: Aaberg, Anton";
+        QTest::newRow("rating differs") << 0 << column(EventColumn::Rating) << "≠ 2390"
+                                        << "No arquivo: 2390; na lista em vigor: 2393";
+        QTest::newRow("blank title filled") << 0 << column(EventColumn::Title) << "← IM"
+                                            << "Em branco no arquivo: da lista em vigor";
+        QTest::newRow("same federation") << 0 << column(EventColumn::Federation) << "SWE"
+                                         << "";
+        QTest::newRow("what the list has")
+            << 0 << column(EventColumn::InList) << "rating 2393; nome Aaberg, Anton; título IM"
+            << "rating 2393; nome Aaberg, Anton; título IM";
+        QTest::newRow("blank federation filled") << 1 << column(EventColumn::Federation) << "← BAN"
+                                                 << "Em branco no arquivo: da lista em vigor";
+        QTest::newRow("blank birth year filled")
+            << 1 << column(EventColumn::InList) << "federação BAN; ano de nascimento 2010"
+            << "federação BAN; ano de nascimento 2010";
+        QTest::newRow("unknown ID") << 2 << column(EventColumn::InList) << "ID FIDE 99999 fora da lista"
+                                    << "ID FIDE 99999 fora da lista";
+        QTest::newRow("no ID") << 3 << column(EventColumn::InList) << ""
+                               << "";
+    }
+    void differencesFromTheListAreMarkedBeyondColour()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, tooltip);
+        open(xadrelo::trf::readTournamentReport(importListAndDifferingEvent()));
+        const auto c = static_cast<EventColumn>(column);
+        QCOMPARE(cell(row, c), text);
+        QCOMPARE(cell(row, c, Qt::ToolTipRole), tooltip);
+        const QModelIndex index = window_->tableModel().index(row, column);
+        const bool marked = !tooltip.isEmpty();
+        QCOMPARE(index.data(Qt::FontRole).value<QFont>().bold(), marked);
+        QCOMPARE(index.data(Qt::BackgroundRole).isValid(), marked);
+    }
+
+    // A blank birth year the list fills makes Doshtagir a junior (2010,
+    // 16 in 2026) where the list gives no K: the window's K is the command
+    // line's on the same file and list, and both files carry the list's
+    // column and the values it filled in.
+    void filledBlanksCountAsTheWindowsAndTheCommandLinesAndGoToTheReports()
+    {
+        const std::string file = importListAndDifferingEvent();
+        open(xadrelo::trf::readTournamentReport(file));
+        QCOMPARE(cell(1, EventColumn::FideK), QStringLiteral("40"));
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(1, 0));
+        QVERIFY(window_->findChild<QLabel *>("PlayerDetail")
+                    ->text()
+                    .endsWith(QStringLiteral(" · na lista: federação BAN; ano de nascimento 2010")));
+        QCOMPARE(cell(1, EventColumn::FideK, Qt::ToolTipRole),
+                 QStringLiteral("K 40: júnior com rating abaixo de 2300"));
+        QTemporaryDir dir;
+        const QString trf = dir.filePath(QStringLiteral("diferente.trf"));
+        std::ofstream(trf.toStdString(), std::ios::binary) << file;
+        QProcess calc;
+        calc.start(QStringLiteral(XADRELO_CALC), {QStringLiteral("--fide"), QStringLiteral("--trf"), trf});
+        QVERIFY(calc.waitForFinished());
+        const QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(cell(row, EventColumn::FideK), lines.value(row + 1).section(QLatin1Char('\t'), 3, 3));
+
+        const QStringList csv = QString::fromUtf8(csvReport(window_->tableModel())).split(QStringLiteral("\r\n"));
+        const qsizetype titles = csv.indexOf(QRegularExpression(QStringLiteral("Nº,.*")));
+        QVERIFY(titles > 0);
+        QVERIFY2(csv[titles].endsWith(QStringLiteral(",Observação,Na lista")), qPrintable(csv[titles]));
+        // Aaberg's title, Doshtagir's federation and birth year: the list's.
+        QVERIFY2(csv[titles + 1].startsWith(QStringLiteral("1,\"Aaberg, Antón\",1701991,IM,SWE,1972,2390,")),
+                 qPrintable(csv[titles + 1]));
+        QVERIFY(csv[titles + 1].endsWith(QStringLiteral(",\"rating 2393; nome Aaberg, Anton; título IM\"")));
+        QVERIFY2(csv[titles + 2].startsWith(QStringLiteral("2,\"A E M, Doshtagir\",10207538,,BAN,2010,1840,")),
+                 qPrintable(csv[titles + 2]));
+        QVERIFY(csv[titles + 2].contains(QStringLiteral(",40,júnior com rating abaixo de 2300,")));
+        QVERIFY(csv[titles + 2].endsWith(QStringLiteral(",federação BAN; ano de nascimento 2010")));
+        // Without an ID the list says nothing of him: an empty last field.
+        QVERIFY(csv[titles + 4].startsWith(QStringLiteral("4,\"Souza, Rui\",,,BRA,1991,")));
+        QVERIFY(csv[titles + 4].endsWith(QLatin1Char(',')));
+    }
+
+    // "Só diferenças" (Alt+D) leaves the players the list differs on, and
+    // the name filter narrows them further; without a list there is
+    // nothing to differ from: no column, no filter.
+    void onlyDifferencesCombinesWithTheNameFilter()
+    {
+        open(xadrelo::trf::readTournamentReport(importListAndDifferingEvent()));
+        auto *only = window_->findChild<QCheckBox *>("OnlyDifferences");
+        QVERIFY(only->isEnabled());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(only->isChecked()); // a button's access key clicks it from a timer
+        QCOMPARE(columnTexts(EventColumn::Number), QStringList({"1", "2", "3"}));
+        QTest::keyClicks(window_->findChild<QLineEdit *>("NameFilter"), "silva");
+        QCOMPARE(columnTexts(EventColumn::Number), QStringList({"3"}));
+        only->setChecked(false);
+        QCOMPARE(columnTexts(EventColumn::Number), QStringList({"3"}));
+        window_->findChild<QLineEdit *>("NameFilter")->clear();
+        QCOMPARE(window_->viewModel().rowCount(), 4);
+
+        window_.reset();
+        removeLists();
+        open(readFixture("round_robin.trf"));
+        QVERIFY(!window_->findChild<QCheckBox *>("OnlyDifferences")->isEnabled());
+        QCOMPARE(window_->tableModel().columnCount(), static_cast<int>(EventColumn::InList));
     }
 
     void modelIsSoundAndShowsTheLibrarysFiguresInBrazilianPortuguese()
