@@ -238,8 +238,9 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     table_->setAlternatingRowColors(true);
     table_->setTabKeyNavigation(false);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->resizeColumnsToContents();
+    // Four short columns share the width: a wide last one would leave its
+    // figures far from the others.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     if (model_->rowCount() > 0)
         table_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
 
@@ -292,7 +293,7 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
 
     setTabOrder(table_, saveButton);
     setTabOrder(saveButton, closeButton);
-    QSize size(760, 640);
+    QSize size(760, 720);
     if (const QScreen *screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
     resize(size);
@@ -341,6 +342,7 @@ void PlayerCard::buildChart()
                 run->setName(kTitles[static_cast<std::size_t>(column)]);
                 run->setColor(colors[column - Standard]);
                 run->setPointsVisible(true);
+                run->setMarkerSize(4);
                 chart->addSeries(run);
                 run->attachAxis(monthAxis);
                 run->attachAxis(ratingAxis);
