@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -152,6 +153,13 @@ private slots:
         for (QAbstractSeries *s : shown->chartView()->chart()->series())
             lines << QStringLiteral("%1 %2").arg(s->name()).arg(static_cast<QLineSeries *>(s)->count());
         QCOMPARE(lines, QStringList({"Padrão 3", "Rápido 1", "Rápido 1"}));
+        // Hovering names the month nearest the point on the line.
+        shown->show();
+        auto *standard = static_cast<QLineSeries *>(shown->chartView()->chart()->series().front());
+        emit standard->hovered(QPointF(1.6, 2205), true);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Padrão, jan 2027: 2205"));
+        emit standard->hovered(QPointF(1.6, 2205), false);
+        QTRY_COMPARE(QToolTip::text(), QString());
     }
 
     void one_month_says_a_second_list_will_show_the_history()
