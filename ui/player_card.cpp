@@ -218,13 +218,14 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     note->setWordWrap(true);
     note->setVisible(data_.history.size() < 2);
 
-    chartView_ = new QChartView(this);
+    // Made with its chart: a view made without one makes a chart of its own,
+    // which setChart would leave to us to delete.
+    chartView_ = new QChartView(makeChart(), this);
     chartView_->setObjectName(QStringLiteral("RatingChart"));
     chartView_->setAccessibleName(QStringLiteral("Gráfico dos ratings por mês"));
     chartView_->setAccessibleDescription(QStringLiteral("Os mesmos números estão na tabela abaixo"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(240);
-    buildChart();
 
     model_ = new HistoryModel(data_.history, this);
     table_ = new QTableView(this);
@@ -302,7 +303,7 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
 
 PlayerCard::~PlayerCard() = default;
 
-void PlayerCard::buildChart()
+QChart *PlayerCard::makeChart()
 {
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -378,7 +379,7 @@ void PlayerCard::buildChart()
         chart->setTitle(QStringLiteral("Sem rating em nenhuma das listas importadas"));
         ratingAxis->setRange(1000, 2000);
     }
-    chartView_->setChart(chart);
+    return chart;
 }
 
 QString PlayerCard::tableText() const

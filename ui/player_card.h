@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QChart;
 class QChartView;
 class QLabel;
 class QTableView;
@@ -69,7 +70,7 @@ private slots:
     void saveChartAsked();
 
 private:
-    void buildChart();
+    QChart *makeChart();
 
     PlayerCardData data_;
     QAbstractItemModel *model_;
