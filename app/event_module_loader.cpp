@@ -67,3 +67,8 @@ LookUpPlayers *loadPlayerLookup(const QString &path)
 {
     return reinterpret_cast<LookUpPlayers *>(moduleEntry(path, kLookUpPlayersSymbol));
 }
+
+OpenPlayerCard *loadPlayerCard(const QString &path)
+{
+    return reinterpret_cast<OpenPlayerCard *>(moduleEntry(path, kOpenPlayerCardSymbol));
+}

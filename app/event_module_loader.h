@@ -20,3 +20,6 @@ EventModule loadEventModule(const QString &path);
 // The same module's lookup of players in the FIDE lists, for the rating
 // window's completion; loaded on the first completion, the same way.
 LookUpPlayers *loadPlayerLookup(const QString &path);
+
+// And its players' cards, opened from the completion, loaded the same way.
+OpenPlayerCard *loadPlayerCard(const QString &path);

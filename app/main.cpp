@@ -6,6 +6,9 @@
 #include "app/event_opener.h"
 #include "io/files.h"
 #include "ui/UnitRating.h"
+#include "ui/player_completer.h"
+
+#include <stdexcept>
 
 int main(int argc, char **argv)
 {
@@ -23,6 +26,14 @@ int main(int argc, char **argv)
             if (lookUp == nullptr)
                 lookUp = loadPlayerLookup(eventModulePath());
             return lookUp(text, limit);
+        });
+    FormRating->playerCompleter().setCardOpener(
+        [open = static_cast<OpenPlayerCard *>(nullptr)](std::int64_t fideId, QWidget *over) mutable {
+            if (open == nullptr)
+                open = loadPlayerCard(eventModulePath());
+            QString refusal;
+            if (open(fideId, over, refusal) == nullptr)
+                throw std::runtime_error(refusal.toStdString());
         });
     int status = 0;
     {

@@ -144,4 +144,39 @@ std::string monthWords(lists::Month month)
     return std::string(kMonths[month.month - 1]) + " de " + std::to_string(month.year);
 }
 
+std::string monthAbbreviated(lists::Month month)
+{
+    static constexpr std::string_view kMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                                   "jul", "ago", "set", "out", "nov", "dez"};
+    if (month.month < 1 || month.month > 12)
+        return std::to_string(month.year) + "-" + std::to_string(month.month);
+    return std::string(kMonths[month.month - 1]) + " " + std::to_string(month.year);
+}
+
+namespace {
+
+// The list's flag: "w" marks a woman, "i" an inactive player. Older lists
+// have no sex column and say a woman by the flag alone.
+bool isWoman(const lists::ListedPlayer &player)
+{
+    return player.sex == "F" || (player.sex.empty() && player.flag.find('w') != std::string::npos);
+}
+
+} // namespace
+
+std::string sexWords(const lists::ListedPlayer &player)
+{
+    if (isWoman(player))
+        return "feminino";
+    return player.sex == "M" ? "masculino" : "";
+}
+
+std::string activityWords(const lists::ListedPlayer &player)
+{
+    const bool inactive = player.flag.find('i') != std::string::npos;
+    if (isWoman(player))
+        return inactive ? "inativa" : "ativa";
+    return inactive ? "inativo" : "ativo";
+}
+
 } // namespace xadrelo::event

@@ -60,5 +60,14 @@ inline constexpr std::string_view kFilledSign = "←";
 
 // A list's month as a sentence says it: "dezembro de 2026".
 std::string monthWords(lists::Month month);
+// The same, short, as an axis or a table column says it: "dez 2026".
+std::string monthAbbreviated(lists::Month month);
+
+// The player's sex as a list says it, in words: "masculino", "feminino", or
+// empty when the list does not say.
+std::string sexWords(const lists::ListedPlayer &player);
+// What a list's flag says of a player besides the sex: "ativo", "inativo",
+// "ativa" or "inativa".
+std::string activityWords(const lists::ListedPlayer &player);
 
 } // namespace xadrelo::event

@@ -14,6 +14,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     # the window, Qt's own texts in Portuguese, and the spreadsheets it writes
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n libxlsxwriter-dev
+    # the player's card's chart; Qt6Charts' CMake files ask for Qt6OpenGL's,
+    # which Debian 12's qt6-charts-dev does not bring
+    qt6-charts-dev libqt6opengl6-dev
     # FIDE's rating lists: the database, their zips, their XML
     libsqlite3-dev libzip-dev libexpat1-dev
     # fonts the window asks for: a sans serif and a Courier-like mono

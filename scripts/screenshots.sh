@@ -119,4 +119,30 @@ sleep 2
 key Down; key Down; key Down
 shot "Período de rating: 2 torneios — Xadrelo" docs/periodo.png
 key alt+F4
-echo "wrote docs/sobre.png, docs/xadrelo.png, docs/completar.png, docs/evento.png, docs/diferencas.png and docs/periodo.png"
+# A player's card: six months of lists, the player's ratings changing (and
+# no blitz rating in September), opened with Ctrl+I from the completion.
+kill $(jobs -p) 2>/dev/null || true
+sleep 0.5
+start_xvfb "$work"
+openbox --config-file /dev/null >/dev/null 2>&1 &
+month=7
+for ratings in "1812 1836 1860" "1827 1851 1849" "1840 1858 -" "1833 1870 1872" "1851 1866 1880" "1864 1879 1891"; do
+    read -r standard rapid blitz <<<"$ratings"
+    if [ "$blitz" = - ]; then blitz_fields='            '; else blitz_fields="$blitz  0   20"; fi
+    LC_ALL=C sed "s/1840  0   40 1836  0   20 1860  0   20/$standard  9   40 $rapid  4   20 $blitz_fields/" \
+        tests/fixtures/lists/players_list.txt >"$work/lista.txt"
+    XDG_DATA_HOME=$work/data "${program%/app/xadrelo}/cli/xadrelo-calc" --import-list "$work/lista.txt" \
+        --month "2026-$(printf %02d $month)" >/dev/null
+    month=$((month + 1))
+done
+XDG_DATA_HOME=$work/data "$program" >/dev/null 2>&1 &
+sleep 1.5
+key Return
+sleep 0.5
+key alt+a; xdotool type --delay 40 "dosh"; sleep 0.5
+key Down; key ctrl+i
+sleep 1.5
+shot "Ficha de A E M, Doshtagir — Xadrelo" docs/ficha.png
+key ctrl+w
+key alt+F4
+echo "wrote docs/sobre.png, docs/xadrelo.png, docs/completar.png, docs/evento.png, docs/diferencas.png, docs/periodo.png and docs/ficha.png"

@@ -2,6 +2,9 @@
 
 #include "ui/event_window.h"
 #include "ui/period_window.h"
+#include "ui/player_card.h"
+
+#include <stdexcept>
 
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator)
 {
@@ -20,6 +23,16 @@ QWidget *makePeriodWindow(std::vector<xadrelo::trf::Event> &&events, const QStri
         return new PeriodWindow(std::move(events), paths);
     } catch (const xadrelo::event::PeriodError &e) {
         refusal = QString::fromStdString(e.message());
+        return nullptr;
+    }
+}
+
+QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal)
+{
+    try {
+        return PlayerCard::open(fideId, std::nullopt, parent);
+    } catch (const std::runtime_error &e) {
+        refusal = QString::fromUtf8(e.what());
         return nullptr;
     }
 }

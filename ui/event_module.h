@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -77,3 +78,11 @@ using LookUpPlayers = PlayerLookupAnswer(const QString &text, std::size_t limit)
 inline constexpr char kLookUpPlayersSymbol[] = "xadrelo_look_up_players";
 // The latest imported list of the database at its default path.
 PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit);
+
+// And the card of a player the completion offers (ui/player_card.h): from
+// the latest imported list, a window over parent, shown. What keeps it from
+// opening (the database's fault, no list, an ID no list holds) gives no
+// window (nullptr) and the line to show in refusal.
+using OpenPlayerCard = QWidget *(std::int64_t fideId, QWidget *parent, QString &refusal);
+inline constexpr char kOpenPlayerCardSymbol[] = "xadrelo_open_player_card";
+QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal);

@@ -1,10 +1,12 @@
 #include "ui/event_window.h"
 
+#include "event/rating_period.h"
 #include "event/texts.h"
 #include "lists/rating_database.h"
 #include "ui/event_reports.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
+#include "ui/player_card.h"
 #include "ui/player_games_model.h"
 #include "ui/player_table.h"
 #include "ui/program_icon.h"
@@ -268,6 +270,17 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &EventWindow::sendToCalculator, Qt::QueuedConnection);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &EventWindow::sendToCalculator, Qt::QueuedConnection);
 
+    // The player's card: what the FIDE lists say of him, month by month.
+    cardAction_ = new QAction(QStringLiteral("Ficha do jogador…"), this);
+    cardAction_->setObjectName(QStringLiteral("PlayerCardAction"));
+    cardAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(cardAction_, &QAction::triggered, this, &EventWindow::openPlayerCard, Qt::QueuedConnection);
+    playerTable_->addAction(cardAction_);
+    playerTable_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &EventWindow::updateCardAction);
+    updateCardAction();
+
     // The first player is shown from the start, so that the detail is never
     // an empty box.
     if (view_->rowCount() > 0)
@@ -347,6 +360,37 @@ void EventWindow::showPlayer()
     if (const QString inList = table_->cellText(index, EventColumn::InList, QLatin1Char(',')); !inList.isEmpty())
         text += QStringLiteral(" · na lista: %1").arg(inList);
     detail_->setText(text);
+}
+
+namespace {
+
+// The FIDE ID of the event's player index, if the file gives one.
+std::optional<std::int64_t> fideIdOfPlayer(const xadrelo::trf::Event &event, int index)
+{
+    if (index < 0)
+        return std::nullopt;
+    const std::optional<std::int64_t> id =
+        xadrelo::event::fideIdOf(event.players[static_cast<std::size_t>(index)].fideNumber);
+    return id && *id != 0 ? id : std::nullopt;
+}
+
+} // namespace
+
+void EventWindow::updateCardAction()
+{
+    const bool identified = fideIdOfPlayer(event_, selectedPlayer()).has_value();
+    cardAction_->setEnabled(identified);
+    cardAction_->setText(identified ? QStringLiteral("Ficha do jogador…")
+                                    : QStringLiteral("Ficha do jogador… (o arquivo não dá o seu ID FIDE)"));
+}
+
+void EventWindow::openPlayerCard()
+{
+    const std::optional<std::int64_t> id = fideIdOfPlayer(event_, selectedPlayer());
+    if (!id)
+        return;
+    // The player as the list the event is rated from says, when there is one.
+    PlayerCard::open(*id, listInForce_.list ? std::optional(listInForce_.list->month()) : std::nullopt, this);
 }
 
 void EventWindow::everyoneKChanged(int value)

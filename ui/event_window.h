@@ -12,6 +12,7 @@
 
 class EventSortFilterModel;
 class EventTableModel;
+class QAction;
 class PlayerGamesModel;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ private slots:
     void sortByCurrentColumn();
     void sendToCalculator();
     void showPlayer();
+    void openPlayerCard();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +70,7 @@ protected:
 private:
     void everyoneKChanged(int value);
     void fitColumns();
+    void updateCardAction();
 
     QString path_;
     xadrelo::trf::Event event_;
@@ -83,4 +86,5 @@ private:
     QLabel *detail_;
     QTableView *gameTable_;
     QPushButton *openButton_;
+    QAction *cardAction_;
 };

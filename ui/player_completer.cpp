@@ -212,6 +212,15 @@ void PlayerCompleter::choose(int row)
     rating_->setText(player.standard ? QString::number(*player.standard) : QString());
 }
 
+void PlayerCompleter::openCard()
+{
+    const LookedUpPlayer *player = highlighted();
+    if (player == nullptr || !cardOpener_)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, id = player->fideId] { cardOpener_(id, name_->window()); }, Qt::QueuedConnection);
+}
+
 bool PlayerCompleter::eventFilter(QObject *watched, QEvent *event)
 {
     if (!popupVisible())
@@ -221,6 +230,10 @@ bool PlayerCompleter::eventFilter(QObject *watched, QEvent *event)
             hidePopup();
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_I && key->modifiers() == Qt::ControlModifier && highlighted() != nullptr) {
+                openCard();
+                return true;
+            }
             switch (key->key()) {
             case Qt::Key_Down:
                 move(1);

@@ -3,7 +3,8 @@
 // Completion of a player's name from the latest imported FIDE list: after
 // three characters typed into a name field, a popup of the players found
 // (name, federation, title, standard rating). Down and Up move through it,
-// Return chooses, Escape closes it and leaves the text as typed. Choosing
+// Return chooses, Escape closes it and leaves the text as typed, Ctrl+I
+// opens the highlighted player's card. Choosing
 // writes the name as the list has it and the player's standard rating into
 // the rating field (empty when unrated). The popup is a window of its own
 // that never takes the keyboard from the field, so the field keeps its
@@ -52,6 +53,9 @@ public:
     // A fault it reports is raised once, as an error the application shows;
     // the completion then stays off.
     void setLookup(PlayerLookup lookup) { lookup_ = std::move(lookup); }
+    // Opens a player's card on Ctrl+I, from the event loop, so that a fault
+    // it raises reaches the application's error box.
+    void setCardOpener(PlayerCardOpener opener) { cardOpener_ = std::move(opener); }
 
     // The popup, while it is made; the tests read it.
     QTreeView *popup() const { return popup_; }
@@ -70,10 +74,12 @@ private:
     void hidePopup();
     void move(int step);
     void choose(int row);
+    void openCard();
 
     QLineEdit *name_;
     QLineEdit *rating_;
     PlayerLookup lookup_;
+    PlayerCardOpener cardOpener_;
     CompletionModel model_;
     QPointer<QTreeView> popup_;
     bool pending_ = false;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,3 +34,8 @@ struct PlayerLookupAnswer {
 // By FIDE ID when text is all digits, else by the words of the name; at
 // most limit players, the strongest first.
 using PlayerLookup = std::function<PlayerLookupAnswer(const QString &text, std::size_t limit)>;
+
+// Opens the card of the player with this FIDE ID (ui/player_card.h), a
+// window over the one given; raises std::runtime_error with the line to
+// show when it cannot.
+using PlayerCardOpener = std::function<void(std::int64_t fideId, QWidget *over)>;

@@ -65,6 +65,16 @@ private slots:
         QVERIFY(loadEventModule(QStringLiteral(EVENT_MODULE)).event == make);
     }
 
+    // The players' cards come from the module too, their refusal as text.
+    void theModuleSaysWhyACardCannotOpen()
+    {
+        OpenPlayerCard *open = loadPlayerCard(QStringLiteral(EVENT_MODULE));
+        QString refusal;
+        QCOMPARE(open(1701991, nullptr, refusal), nullptr);
+        QCOMPARE(refusal, QStringLiteral("Nenhuma lista FIDE importada: a ficha do jogador mostra o que as listas "
+                                         "dizem dele. Importe uma lista com xadrelo-calc --import-list ARQUIVO"));
+    }
+
     void aMissingModuleIsNamed()
     {
         QTemporaryDir dir;

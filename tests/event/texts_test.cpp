@@ -52,6 +52,26 @@ TEST(Texts, ListMonthsInWords)
     EXPECT_EQ(monthWords({2026, 12}), "dezembro de 2026");
     EXPECT_EQ(monthWords({2027, 1}), "janeiro de 2027");
     EXPECT_EQ(monthWords({2026, 3}), "março de 2026");
+    EXPECT_EQ(monthAbbreviated({2026, 12}), "dez 2026");
+    EXPECT_EQ(monthAbbreviated({2027, 1}), "jan 2027");
+}
+
+// Older lists have no sex column: the flag's "w" is all that says a woman.
+TEST(Texts, SexAndActivityInWords)
+{
+    struct Case {
+        const char *sex, *flag, *sexWords, *activityWords;
+    };
+    for (const Case &c : {Case{"M", "", "masculino", "ativo"}, Case{"M", "i", "masculino", "inativo"},
+                          Case{"F", "wi", "feminino", "inativa"}, Case{"F", "w", "feminino", "ativa"},
+                          Case{"", "wi", "feminino", "inativa"}, Case{"", "w", "feminino", "ativa"},
+                          Case{"", "i", "", "inativo"}, Case{"", "", "", "ativo"}}) {
+        xadrelo::lists::ListedPlayer p;
+        p.sex = c.sex;
+        p.flag = c.flag;
+        EXPECT_EQ(sexWords(p), c.sexWords) << c.sex << "/" << c.flag;
+        EXPECT_EQ(activityWords(p), c.activityWords) << c.sex << "/" << c.flag;
+    }
 }
 
 } // namespace

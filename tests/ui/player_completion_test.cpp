@@ -6,6 +6,7 @@
 #include "tests/support/qt_test_main.h"
 #include "ui/UnitRating.h"
 #include "ui/event_module.h"
+#include "ui/player_card.h"
 #include "ui/player_completer.h"
 
 #include <QFile>
@@ -187,6 +188,28 @@ private slots:
         key(Qt::Key_Enter);
         QCOMPARE(form_->Edit1->text(), QStringLiteral("A, Akshaya"));
         QCOMPARE(form_->Edit2->text(), QString());
+    }
+
+    // Ctrl+I opens the highlighted player's card and chooses nobody.
+    void ctrl_i_opens_the_highlighted_players_card()
+    {
+        importList();
+        form_->playerCompleter().setCardOpener([](std::int64_t fideId, QWidget *over) {
+            QString refusal;
+            if (openPlayerCard(fideId, over, refusal) == nullptr)
+                QFAIL(qPrintable(refusal));
+        });
+        type(QStringLiteral("a a"));
+        QTest::keyClick(form_->Edit1, Qt::Key_I, Qt::ControlModifier); // nobody highlighted: nothing
+        QCoreApplication::processEvents();
+        QVERIFY(form_->findChild<PlayerCard *>() == nullptr);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(highlightedName(), QStringLiteral("Árbitro, José"));
+        QTest::keyClick(form_->Edit1, Qt::Key_I, Qt::ControlModifier);
+        QTRY_VERIFY(form_->findChild<PlayerCard *>() != nullptr);
+        QCOMPARE(form_->findChild<PlayerCard *>()->data().fideId, std::int64_t(12345678));
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("a a"));
     }
 
     void leaving_the_field_closes_the_popup()

@@ -1,0 +1,79 @@
+#pragma once
+
+// A player's card: what a FIDE list says of the player (ID, name,
+// federation, titles, birth year, sex, activity) and the standard, rapid and
+// blitz ratings of every imported month, as a chart and as a table of the
+// same figures. The table is what keyboard and screen-reader users read, and
+// what Ctrl+C copies; the chart is saved as a PNG image.
+
+#include "lists/listed_player.h"
+#include "lists/rating_database.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QAbstractItemModel;
+class QChart;
+class QChartView;
+class QLabel;
+class QTableView;
+
+struct PlayerCardData {
+    std::int64_t fideId = 0;
+    // The list asked for (the list in force, or the latest one).
+    xadrelo::lists::Month asked;
+    // The player as the list of month says: the list asked for when it
+    // holds the player, else the latest one before it that does, else the
+    // latest one after it.
+    xadrelo::lists::ListedPlayer player;
+    xadrelo::lists::Month month;
+    // Every imported month, oldest first.
+    std::vector<xadrelo::lists::HistoryEntry> history;
+};
+
+// The card of fideId from database, the player as the list of month says
+// (the latest list when nullopt). Raises std::runtime_error, with the line
+// to show, when no list is imported or none holds the ID; DatabaseError as
+// the database raises it.
+PlayerCardData readPlayerCard(const xadrelo::lists::RatingDatabase &database, std::int64_t fideId,
+                              std::optional<xadrelo::lists::Month> month = std::nullopt);
+
+class PlayerCard : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window of its own over parent (closed with it), not yet shown; it
+    // deletes itself when closed.
+    explicit PlayerCard(PlayerCardData data, QWidget *parent = nullptr);
+    ~PlayerCard() override;
+
+    // The card of fideId from the database at its default path, shown. Every
+    // fault, the database's too, is a std::runtime_error with the line to
+    // show: the application's handler shows it.
+    static PlayerCard *open(std::int64_t fideId, std::optional<xadrelo::lists::Month> month, QWidget *parent);
+
+    const PlayerCardData &data() const { return data_; }
+    QTableView *table() const { return table_; }
+    QChartView *chartView() const { return chartView_; }
+
+    // The table as tab-separated lines, its header first: what Ctrl+C copies.
+    QString tableText() const;
+    // The chart as a PNG image at path, replacing the file only once
+    // written whole; raises io::FileError.
+    void saveChart(const QString &path);
+
+private slots:
+    void copyTable();
+    void saveChartAsked();
+
+private:
+    QChart *makeChart();
+
+    PlayerCardData data_;
+    QAbstractItemModel *model_;
+    QTableView *table_;
+    QChartView *chartView_;
+};
