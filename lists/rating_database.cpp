@@ -543,12 +543,10 @@ private:
     bool committed_ = false;
 };
 
-constexpr std::int64_t kProgressEvery = 65536;
-
 } // namespace
 
 ImportSummary RatingDatabase::importList(const std::string &listPath, std::optional<Month> month,
-                                         const std::function<void(std::int64_t players)> &progress)
+                                         const std::function<void(const ImportProgress &)> &progress)
 {
     open(true);
     const auto fail = [this](int code) { this->fail(code); };
@@ -558,6 +556,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
                        nullptr));
     std::unique_ptr<Import> import;
     ImportSummary summary;
+    ImportProgress done;
     readList(
         listPath,
         [&](const ListHeader &header) {
@@ -573,8 +572,13 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
         },
         [&](const ListedPlayer &player, std::int64_t line) {
             import->add(player, line);
-            if (progress && import->players() % kProgressEvery == 0)
-                progress(import->players());
+            done.players = import->players();
+            if (progress)
+                progress(done);
+        },
+        [&](std::uint64_t read, std::uint64_t total) {
+            done.bytesRead = read;
+            done.bytesTotal = total;
         });
     if (!import || import->players() == 0)
         throw ListError(0, "a lista não tem nenhum jogador");
