@@ -67,3 +67,8 @@ LookUpPlayers *loadPlayerLookup(const QString &path)
 {
     return reinterpret_cast<LookUpPlayers *>(moduleEntry(path, kLookUpPlayersSymbol));
 }
+
+ImportFideList *loadListImport(const QString &path)
+{
+    return reinterpret_cast<ImportFideList *>(moduleEntry(path, kImportFideListSymbol));
+}

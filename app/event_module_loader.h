@@ -20,3 +20,6 @@ EventModule loadEventModule(const QString &path);
 // The same module's lookup of players in the FIDE lists, for the rating
 // window's completion; loaded on the first completion, the same way.
 LookUpPlayers *loadPlayerLookup(const QString &path);
+
+// The same module's import of a FIDE list, for the rating window's Ctrl+L.
+ImportFideList *loadListImport(const QString &path);

@@ -151,6 +151,15 @@ void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)
     computeFide(index);
 }
 
+void EventRatings::setList(const lists::PlayerList *list)
+{
+    options_.list = list;
+    for (std::size_t index = 0; index < players_.size(); ++index) {
+        listedK_[index] = listedStandardK(list, player(index).fideNumber);
+        computeFide(index);
+    }
+}
+
 void EventRatings::setEveryoneK(std::optional<std::int32_t> k)
 {
     options_.everyone = k;

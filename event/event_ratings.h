@@ -106,6 +106,9 @@ public:
     std::optional<std::int32_t> playerK(std::size_t index) const { return playerK_[index]; }
     void setEveryoneK(std::optional<std::int32_t> k);
     std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
+    // Another list in force (one imported meanwhile; nullptr: none), which
+    // must outlive this: FIDE's figures again from the K it publishes.
+    void setList(const lists::PlayerList *list);
 
 private:
     void computeFide(std::size_t index);

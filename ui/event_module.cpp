@@ -1,6 +1,7 @@
 #include "ui/event_module.h"
 
 #include "ui/event_window.h"
+#include "ui/list_import.h"
 #include "ui/period_window.h"
 
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator)
@@ -22,4 +23,9 @@ QWidget *makePeriodWindow(std::vector<xadrelo::trf::Event> &&events, const QStri
         refusal = QString::fromStdString(e.message());
         return nullptr;
     }
+}
+
+void importFideList(QWidget *parent)
+{
+    ListImports::instance().askAndImport(parent);
 }

@@ -77,3 +77,10 @@ using LookUpPlayers = PlayerLookupAnswer(const QString &text, std::size_t limit)
 inline constexpr char kLookUpPlayersSymbol[] = "xadrelo_look_up_players";
 // The latest imported list of the database at its default path.
 PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit);
+
+// "Importar lista FIDE…" from the rating window (Ctrl+L): the file asked
+// for over parent, then imported behind a progress dialog; it returns at
+// once, and says itself how the import ended.
+using ImportFideList = void(QWidget *parent);
+inline constexpr char kImportFideListSymbol[] = "xadrelo_import_fide_list";
+void importFideList(QWidget *parent);

@@ -212,6 +212,13 @@ void EventTableModel::setEveryoneK(std::optional<std::int32_t> k)
         announceFideChanged(0, rowCount() - 1);
 }
 
+void EventTableModel::setList(const xadrelo::lists::PlayerList *list)
+{
+    ratings_->setList(list);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void EventTableModel::announceFideChanged(int first, int last)
 {
     emit dataChanged(index(first, static_cast<int>(EventColumn::FideK)),

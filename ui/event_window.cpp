@@ -5,6 +5,7 @@
 #include "ui/event_reports.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
+#include "ui/list_import.h"
 #include "ui/player_games_model.h"
 #include "ui/player_table.h"
 #include "ui/program_icon.h"
@@ -71,9 +72,11 @@ EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrel
             xadrelo::lists::listInForce(xadrelo::lists::Month{start->year, start->month});
         if (list == nullptr)
             return {nullptr, QStringLiteral("Nenhuma lista FIDE importada de um mês até o início %1: "
-                                            "o K da FIDE vem da regra. Importe uma lista com "
-                                            "xadrelo-calc --import-list ARQUIVO.")
-                                 .arg(whose)};
+                                            "o K da FIDE vem da regra. %2")
+                                 .arg(whose, period ? QStringLiteral("Importe uma lista com xadrelo-calc "
+                                                                     "--import-list ARQUIVO.")
+                                                    : QStringLiteral("Importe uma em Importar lista FIDE… "
+                                                                     "(Ctrl+L)."))};
         const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
         return {std::move(list),
                 QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início %2.").arg(month, whose)};
@@ -195,7 +198,10 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header_);
     layout->addWidget(facts);
-    layout->addWidget(list);
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(list, 1);
+    listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
+    layout->addLayout(listRow);
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
 
@@ -219,6 +225,8 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
         showPlayer();
         fitColumns(); // a K of 35 "(limitado)" is wider than the 20 it replaced
     });
+
+    connect(&ListImports::instance(), &ListImports::imported, this, &EventWindow::refreshListInForce);
 
     // The columns of one rule can be put away, from the header's menu.
     const auto ruleColumns = [this](const QString &text, const std::vector<EventColumn> &columns) {
@@ -328,6 +336,14 @@ void EventWindow::showPlayer()
         text += QStringLiteral(" · %1").arg(note); // why FIDE's rule gives him nothing
     }
     detail_->setText(text);
+}
+
+void EventWindow::refreshListInForce()
+{
+    ListInForce fresh = openListInForce(event_.start());
+    table_->setList(fresh.list.get()); // before the old list goes
+    listInForce_ = std::move(fresh);
+    findChild<QLabel *>(QStringLiteral("ListInForce"))->setText(listInForce_.words);
 }
 
 void EventWindow::everyoneKChanged(int value)

@@ -61,6 +61,8 @@ private slots:
     void sortByCurrentColumn();
     void sendToCalculator();
     void showPlayer();
+    // A list was imported: FIDE's K and the header from the list now in force.
+    void refreshListInForce();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -138,8 +138,7 @@ private slots:
                                           << "20"
                                           << "K 20: rating abaixo de 2400"
                                           << "Nenhuma lista FIDE importada de um mês até o início do torneio: o K "
-                                             "da FIDE vem da regra. Importe uma lista com xadrelo-calc "
-                                             "--import-list ARQUIVO.";
+                                             "da FIDE vem da regra. Importe uma em Importar lista FIDE… (Ctrl+L).";
     }
     void fideKComesFromTheListInForceAtTheStart()
     {
