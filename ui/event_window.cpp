@@ -75,7 +75,7 @@ EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrel
                                             "o K da FIDE vem da regra. %2")
                                  .arg(whose, period ? QStringLiteral("Importe uma lista com xadrelo-calc "
                                                                      "--import-list ARQUIVO.")
-                                                    : QStringLiteral("Importe uma em Importar lista FIDE… "
+                                                    : QStringLiteral("Importe uma com o botão Importar lista FIDE… "
                                                                      "(Ctrl+L)."))};
         const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
         return {std::move(list),

@@ -58,7 +58,7 @@ xadrelo::trf::Event listedEvent()
 }
 
 const QString kNoList = QStringLiteral("Nenhuma lista FIDE importada de um mês até o início do torneio: o K da FIDE "
-                                       "vem da regra. Importe uma em Importar lista FIDE… (Ctrl+L).");
+                                       "vem da regra. Importe uma com o botão Importar lista FIDE… (Ctrl+L).");
 const QString kDecemberList =
     QStringLiteral("K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do torneio.");
 
