@@ -72,3 +72,8 @@ OpenPlayerCard *loadPlayerCard(const QString &path)
 {
     return reinterpret_cast<OpenPlayerCard *>(moduleEntry(path, kOpenPlayerCardSymbol));
 }
+
+ImportFideList *loadListImport(const QString &path)
+{
+    return reinterpret_cast<ImportFideList *>(moduleEntry(path, kImportFideListSymbol));
+}

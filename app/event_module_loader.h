@@ -23,3 +23,6 @@ LookUpPlayers *loadPlayerLookup(const QString &path);
 
 // And its players' cards, opened from the completion, loaded the same way.
 OpenPlayerCard *loadPlayerCard(const QString &path);
+
+// The same module's import of a FIDE list, for the rating window's Ctrl+L.
+ImportFideList *loadListImport(const QString &path);

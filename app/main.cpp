@@ -35,6 +35,16 @@ int main(int argc, char **argv)
             if (open(fideId, over, refusal) == nullptr)
                 throw std::runtime_error(refusal.toStdString());
         });
+    // Queued, so that a module that cannot be loaded reaches the error box
+    // from the event loop.
+    QObject::connect(
+        FormRating, &TFormRating::importListAsked, FormRating,
+        [importList = static_cast<ImportFideList *>(nullptr)]() mutable {
+            if (importList == nullptr)
+                importList = loadListImport(eventModulePath());
+            importList(FormRating);
+        },
+        Qt::QueuedConnection);
     int status = 0;
     {
         // The event windows are loaded when the first event is opened.

@@ -22,7 +22,7 @@ template <typename F> auto asProgramError(const std::string &listPath, F body)
     } catch (const lists::DatabaseError &e) {
         throw ProgramError(e.message());
     } catch (const lists::ListError &e) {
-        throw ProgramError(listPath + ": " + e.message());
+        throw ProgramError(lists::refusalText(listPath, e));
     } catch (const lists::MonthUnknown &e) {
         throw ProgramError(listPath + ": " + e.what() + "; diga-o com --month AAAA-MM");
     }
@@ -56,6 +56,10 @@ std::string playerLine(const lists::ListedPlayer &p)
     return line;
 }
 
+// The count on the terminal moves on every so many players: often enough to
+// show the import going, seldom enough to cost nothing.
+constexpr std::int64_t kCountEvery = 65536;
+
 lists::Month monthToAsk(const lists::RatingDatabase &db, std::optional<lists::Month> month)
 {
     const std::vector<lists::Month> months = db.months();
@@ -80,10 +84,10 @@ void importList(const std::string &path, std::optional<lists::Month> month, cons
     const bool terminal = isatty(STDERR_FILENO) == 1;
     const lists::ImportSummary summary = asProgramError(path, [&] {
         lists::RatingDatabase db(lists::RatingDatabase::defaultPath());
-        return db.importList(path, month, [&](std::int64_t players) {
-            if (!terminal)
+        return db.importList(path, month, [&](const lists::ImportProgress &progress) {
+            if (!terminal || progress.players % kCountEvery != 0)
                 return;
-            std::fprintf(stderr, "\r%lld jogadores lidos…", static_cast<long long>(players));
+            std::fprintf(stderr, "\r%lld jogadores lidos…", static_cast<long long>(progress.players));
             std::fflush(stderr);
         });
     });

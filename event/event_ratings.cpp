@@ -75,19 +75,9 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
     : event_(&event), options_(options), playerK_(event.players.size()), listedK_(event.players.size()),
       birthYears_(event.players.size()), players_(event.players.size())
 {
-    if (options.list != nullptr)
-        differences_.resize(event.players.size());
+    readList();
     for (std::size_t index = 0; index < event.players.size(); ++index) {
         const trf::Player &p = event.players[index];
-        birthYears_[index] = p.birthYear();
-        if (options.list != nullptr && !p.fideNumber.empty()) {
-            const std::optional<lists::ListedPlayer> listed = listedPlayer(p, *options.list);
-            if (listed && listed->standard)
-                listedK_[index] = listed->standard->k;
-            differences_[index] = event::listDifferences(p, listed);
-            if (filledFromList(index, ListField::BirthYear))
-                birthYears_[index] = listed->birthYear;
-        }
         PlayerFigures &f = players_[index];
         f.fideRated = onFideList(p.rating);
         PerformanceCalculation performance(f.fideRated     ? PlayerRating::Rated
@@ -173,6 +163,32 @@ void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)
 {
     playerK_[index] = k;
     computeFide(index);
+}
+
+void EventRatings::readList()
+{
+    differences_.assign(options_.list != nullptr ? players_.size() : 0, {});
+    for (std::size_t index = 0; index < players_.size(); ++index) {
+        const trf::Player &p = player(index);
+        listedK_[index].reset();
+        birthYears_[index] = p.birthYear();
+        if (options_.list != nullptr && !p.fideNumber.empty()) {
+            const std::optional<lists::ListedPlayer> listed = listedPlayer(p, *options_.list);
+            if (listed && listed->standard)
+                listedK_[index] = listed->standard->k;
+            differences_[index] = event::listDifferences(p, listed);
+            if (filledFromList(index, ListField::BirthYear))
+                birthYears_[index] = listed->birthYear;
+        }
+    }
+}
+
+void EventRatings::setList(const lists::PlayerList *list)
+{
+    options_.list = list;
+    readList();
+    for (std::size_t index = 0; index < players_.size(); ++index)
+        computeFide(index);
 }
 
 void EventRatings::setEveryoneK(std::optional<std::int32_t> k)

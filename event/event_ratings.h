@@ -104,6 +104,9 @@ public:
     std::optional<std::int32_t> playerK(std::size_t index) const { return playerK_[index]; }
     void setEveryoneK(std::optional<std::int32_t> k);
     std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
+    // Another list in force (one imported meanwhile; nullptr: none), which
+    // must outlive this: FIDE's figures again from the K it publishes.
+    void setList(const lists::PlayerList *list);
 
     // The list in force the event is held against, or nullptr.
     const lists::PlayerList *list() const { return options_.list; }
@@ -120,6 +123,9 @@ public:
     bool filledFromList(std::size_t index, ListField field) const;
 
 private:
+    // What the list in force says of each player: the K, the differences
+    // from the file, the birth year it fills in.
+    void readList();
     void computeFide(std::size_t index);
     const trf::Player &player(std::size_t index) const { return event_->players[index]; }
     std::int32_t opponentRating(std::size_t player, std::size_t round) const;

@@ -170,11 +170,17 @@ const ColumnTitles &titlesOf(ReportColumn column)
 
 ReportTable::ReportTable(const EventRatings &ratings) : ratings_(&ratings)
 {
-    // Kept rather than made per cell: a cell's text lives as long as the
-    // table. Most players' is empty.
-    if (ratings.list() != nullptr)
+    listChanged();
+}
+
+void ReportTable::listChanged()
+{
+    // Kept rather than made per cell: a cell's text lives until the list
+    // changes. Most players' is empty.
+    inList_.clear();
+    if (ratings_->list() != nullptr)
         for (std::size_t row = 0; row < rows(); ++row)
-            inList_.push_back(inListText(ratings.listDifferences(row)));
+            inList_.push_back(inListText(ratings_->listDifferences(row)));
 }
 
 bool ReportTable::shows(ReportColumn column) const

@@ -85,8 +85,11 @@ const ColumnTitles &titlesOf(ReportColumn column);
 
 class ReportTable {
 public:
-    // ratings must outlive the table; the table follows its K changes.
+    // ratings must outlive the table; the table follows its K changes,
+    // and its list's once told (listChanged).
     explicit ReportTable(const EventRatings &ratings);
+    // The ratings are read from another list (EventRatings::setList).
+    void listChanged();
 
     const EventRatings &ratings() const { return *ratings_; }
     std::size_t rows() const { return ratings_->players().size(); }

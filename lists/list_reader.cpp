@@ -7,6 +7,8 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -76,6 +78,23 @@ public:
     virtual std::size_t read(char *buffer, std::size_t size) = 0;
     // The name of what is read, for its name's hints.
     virtual std::string name() const = 0;
+    // How many bytes there are to read; 0 when unknown.
+    virtual std::uint64_t size() const = 0;
+
+    // read, told to progress as it goes.
+    std::size_t pull(char *buffer, std::size_t size)
+    {
+        const std::size_t n = read(buffer, size);
+        done_ += n;
+        if (progress_ != nullptr && *progress_)
+            (*progress_)(done_, this->size());
+        return n;
+    }
+    void watch(const ReadProgress &progress) { progress_ = &progress; }
+
+private:
+    std::uint64_t done_ = 0;
+    const ReadProgress *progress_ = nullptr;
 };
 
 class FileSource : public ByteSource {
@@ -89,6 +108,13 @@ public:
         return n;
     }
     std::string name() const override { return path_; }
+    std::uint64_t size() const override
+    {
+        struct stat status;
+        return ::fstat(::fileno(file_), &status) == 0 && S_ISREG(status.st_mode)
+                   ? static_cast<std::uint64_t>(status.st_size)
+                   : 0;
+    }
 
 private:
     std::FILE *file_;
@@ -97,7 +123,9 @@ private:
 
 class MemorySource : public ByteSource {
 public:
-    MemorySource(std::string_view bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
+    MemorySource(std::string_view bytes, std::string name) : bytes_(bytes), name_(std::move(name)), size_(bytes.size())
+    {
+    }
     std::size_t read(char *buffer, std::size_t size) override
     {
         const std::size_t n = std::min(size, bytes_.size());
@@ -106,10 +134,12 @@ public:
         return n;
     }
     std::string name() const override { return name_; }
+    std::uint64_t size() const override { return size_; }
 
 private:
     std::string_view bytes_;
     std::string name_;
+    std::uint64_t size_;
 };
 
 [[noreturn]] void brokenZip(const std::string &reason)
@@ -138,6 +168,10 @@ public:
             if (entry == nullptr || std::string_view(entry).ends_with('/'))
                 continue;
             name_ = entry;
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+                size_ = stat.size;
             file_ = zip_fopen_index(archive_, static_cast<zip_uint64_t>(i), 0);
             if (file_ == nullptr) {
                 const std::string reason = zip_strerror(archive_);
@@ -167,11 +201,14 @@ public:
         return static_cast<std::size_t>(n);
     }
     std::string name() const override { return name_; }
+    // The list unpacked, as read gives it.
+    std::uint64_t size() const override { return size_; }
 
 private:
     zip_t *archive_ = nullptr;
     zip_file_t *file_ = nullptr;
     std::string name_;
+    std::uint64_t size_ = 0;
 };
 
 // --- the text lists ------------------------------------------------------
@@ -569,7 +606,7 @@ void readTextList(ByteSource &source, std::string buffer, const NameHints &hints
     std::int64_t linesDone = 0;
     bool end = false;
     while (!end) {
-        const std::size_t n = source.read(chunk.data(), chunk.size());
+        const std::size_t n = source.pull(chunk.data(), chunk.size());
         end = n == 0;
         buffer.append(chunk.data(), n);
         // The lines whose end has arrived; a CR at the buffer's end waits
@@ -804,7 +841,7 @@ void readXmlList(ByteSource &source, const std::string &start, const NameHints &
     reader.feed(start.data(), start.size(), false);
     std::vector<char> chunk(kChunk);
     for (;;) {
-        const std::size_t n = source.read(chunk.data(), chunk.size());
+        const std::size_t n = source.pull(chunk.data(), chunk.size());
         reader.feed(chunk.data(), n, n == 0);
         if (n == 0)
             return;
@@ -817,7 +854,7 @@ std::string firstBytes(ByteSource &source)
     std::string start(64, '\0');
     std::size_t have = 0;
     while (have < start.size()) {
-        const std::size_t n = source.read(start.data() + have, start.size() - have);
+        const std::size_t n = source.pull(start.data() + have, start.size() - have);
         if (n == 0)
             break;
         have += n;
@@ -864,6 +901,11 @@ std::string baseName(std::string_view path)
 ListError::ListError(std::int64_t line, const std::string &message)
     : std::runtime_error(lineMessage(line, message)), line_(line), message_(lineMessage(line, message))
 {
+}
+
+std::string refusalText(const std::string &listPath, const ListError &error)
+{
+    return listPath + ": " + error.message();
 }
 
 std::optional<Month> monthOfToken(std::string_view token)
@@ -918,7 +960,8 @@ NameHints hintsOfName(std::string_view fileName)
     return hints;
 }
 
-void readList(const std::string &path, const std::function<void(const ListHeader &)> &header, const PlayerSink &player)
+void readList(const std::string &path, const std::function<void(const ListHeader &)> &header, const PlayerSink &player,
+              const ReadProgress &progress)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
@@ -938,11 +981,13 @@ void readList(const std::string &path, const std::function<void(const ListHeader
         }
         zip_error_fini(&error);
         ZipSource zip(source);
+        zip.watch(progress);
         readSource(zip, hints, header, player);
         return;
     }
     std::rewind(file.get());
     FileSource source(file.get(), path);
+    source.watch(progress);
     readSource(source, hints, header, player);
 }
 

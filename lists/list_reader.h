@@ -29,6 +29,10 @@ private:
     std::string message_;
 };
 
+// The line a refused list is told by, wherever it was imported from: the
+// list's path, then what is wrong.
+std::string refusalText(const std::string &listPath, const ListError &error);
+
 enum class RatingType {
     Standard,
     Rapid,
@@ -77,8 +81,13 @@ struct ListHeader {
 // fields do not read; io::FileError when the file cannot be read at all.
 // A single-type list's players carry only that type's rating.
 // Each player comes with the line it starts on.
+// progress is told, after each read from the file, the bytes of the list
+// read so far and how many there are (a zipped list's counted unpacked; 0
+// when the size is unknown, as of a pipe).
 using PlayerSink = std::function<void(const ListedPlayer &, std::int64_t line)>;
-void readList(const std::string &path, const std::function<void(const ListHeader &)> &header, const PlayerSink &player);
+using ReadProgress = std::function<void(std::uint64_t read, std::uint64_t total)>;
+void readList(const std::string &path, const std::function<void(const ListHeader &)> &header, const PlayerSink &player,
+              const ReadProgress &progress = {});
 
 // The same for a list already in memory, as a file named fileName holds it.
 void readListBytes(std::string_view bytes, std::string_view fileName,

@@ -555,8 +555,6 @@ private:
     bool committed_ = false;
 };
 
-constexpr std::int64_t kProgressEvery = 65536;
-
 // A database made before the index of words carried the whole name's words
 // gets the column; its earlier rows have none, and a search checks their
 // names as it did.
@@ -574,7 +572,7 @@ void addWordsColumn(sqlite3 *db, const std::function<void(int)> &fail)
 } // namespace
 
 ImportSummary RatingDatabase::importList(const std::string &listPath, std::optional<Month> month,
-                                         const std::function<void(std::int64_t players)> &progress)
+                                         const std::function<void(const ImportProgress &)> &progress)
 {
     open(true);
     const auto fail = [this](int code) { this->fail(code); };
@@ -585,6 +583,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
                        nullptr));
     std::unique_ptr<Import> import;
     ImportSummary summary;
+    ImportProgress done;
     readList(
         listPath,
         [&](const ListHeader &header) {
@@ -600,8 +599,13 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
         },
         [&](const ListedPlayer &player, std::int64_t line) {
             import->add(player, line);
-            if (progress && import->players() % kProgressEvery == 0)
-                progress(import->players());
+            done.players = import->players();
+            if (progress)
+                progress(done);
+        },
+        [&](std::uint64_t read, std::uint64_t total) {
+            done.bytesRead = read;
+            done.bytesTotal = total;
         });
     if (!import || import->players() == 0)
         throw ListError(0, "a lista não tem nenhum jogador");

@@ -45,6 +45,13 @@ struct ImportSummary {
     ListContents contents;
 };
 
+// How far an import is.
+struct ImportProgress {
+    std::int64_t players = 0;     // records read so far
+    std::uint64_t bytesRead = 0;  // of the list's text (a zipped list's unpacked)
+    std::uint64_t bytesTotal = 0; // 0 when unknown
+};
+
 struct HistoryEntry {
     Month month;
     std::optional<std::int32_t> standard;
@@ -73,9 +80,10 @@ public:
     // whole; a single-type list replaces that type only, so the standard,
     // rapid and blitz lists of a month add up to its combined list. One
     // transaction: on any failure, kill or full disk the database answers as
-    // before. progress is told the players read so far, now and then.
+    // before. progress is told how far the import is after every player;
+    // an exception it raises ends the import so, the database untouched.
     ImportSummary importList(const std::string &listPath, std::optional<Month> month,
-                             const std::function<void(std::int64_t players)> &progress = {});
+                             const std::function<void(const ImportProgress &)> &progress = {});
 
     // The imported months, oldest first.
     std::vector<Month> months() const;

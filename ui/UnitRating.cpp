@@ -158,6 +158,9 @@ TFormRating::TFormRating(QWidget *parent) : QWidget(parent)
     auto *open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &TFormRating::openEventAsked);
     setAcceptDrops(true);
+    // A FIDE list to import, for the name completion: Ctrl+L, no control.
+    auto *importList = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(importList, &QShortcut::activated, this, &TFormRating::importListAsked);
 
     // The opponent's name from the FIDE list, in a popup of its own over the
     // window: no control added.

@@ -51,6 +51,8 @@ public:
 signals:
     // Ctrl+O: the user wants to open a tournament report.
     void openEventAsked();
+    // Ctrl+L: the user wants to import a FIDE rating list.
+    void importListAsked();
     // Files dropped on the window.
     void eventFilesDropped(const QStringList &paths);
 

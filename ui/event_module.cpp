@@ -1,6 +1,7 @@
 #include "ui/event_module.h"
 
 #include "ui/event_window.h"
+#include "ui/list_import.h"
 #include "ui/period_window.h"
 #include "ui/player_card.h"
 
@@ -35,4 +36,9 @@ QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal)
         refusal = QString::fromUtf8(e.what());
         return nullptr;
     }
+}
+
+void importFideList(QWidget *parent)
+{
+    ListImports::instance().askAndImport(parent);
 }

@@ -86,3 +86,10 @@ PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit);
 using OpenPlayerCard = QWidget *(std::int64_t fideId, QWidget *parent, QString &refusal);
 inline constexpr char kOpenPlayerCardSymbol[] = "xadrelo_open_player_card";
 QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal);
+
+// "Importar lista FIDE…" from the rating window (Ctrl+L): the file asked
+// for over parent, then imported behind a progress dialog; it returns at
+// once, and says itself how the import ended.
+using ImportFideList = void(QWidget *parent);
+inline constexpr char kImportFideListSymbol[] = "xadrelo_import_fide_list";
+void importFideList(QWidget *parent);

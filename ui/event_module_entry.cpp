@@ -30,8 +30,14 @@ extern "C" __attribute__((visibility("default"))) QWidget *xadrelo_open_player_c
     return openPlayerCard(fideId, parent, refusal);
 }
 
+extern "C" __attribute__((visibility("default"))) void xadrelo_import_fide_list(QWidget *parent)
+{
+    importFideList(parent);
+}
+
 // The signatures the program looks the symbols up with.
 static_assert(std::is_same_v<decltype(xadrelo_make_event_window), MakeEventWindow>);
 static_assert(std::is_same_v<decltype(xadrelo_make_period_window), MakePeriodWindow>);
 static_assert(std::is_same_v<decltype(xadrelo_look_up_players), LookUpPlayers>);
 static_assert(std::is_same_v<decltype(xadrelo_open_player_card), OpenPlayerCard>);
+static_assert(std::is_same_v<decltype(xadrelo_import_fide_list), ImportFideList>);

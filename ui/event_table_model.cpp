@@ -286,6 +286,15 @@ void EventTableModel::setEveryoneK(std::optional<std::int32_t> k)
         announceFideChanged(0, rowCount() - 1);
 }
 
+void EventTableModel::setList(const xadrelo::lists::PlayerList *list)
+{
+    // A reset: the "Na lista" column comes or goes with the list.
+    beginResetModel();
+    ratings_->setList(list);
+    table_.listChanged();
+    endResetModel();
+}
+
 void EventTableModel::announceFideChanged(int first, int last)
 {
     emit dataChanged(index(first, static_cast<int>(EventColumn::FideK)),

@@ -61,6 +61,9 @@ public:
 
     // K for every player (nullopt: each by the rule), as --k does.
     void setEveryoneK(std::optional<std::int32_t> k);
+    // Another FIDE list in force (see EventRatings::setList): every row may
+    // change.
+    void setList(const xadrelo::lists::PlayerList *list);
 
     const xadrelo::event::EventRatings &ratings() const { return *ratings_; }
     const xadrelo::event::ReportTable &table() const { return table_; }

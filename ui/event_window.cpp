@@ -6,6 +6,7 @@
 #include "ui/event_reports.h"
 #include "ui/event_sort_filter_model.h"
 #include "ui/event_table_model.h"
+#include "ui/list_import.h"
 #include "ui/player_card.h"
 #include "ui/player_games_model.h"
 #include "ui/player_table.h"
@@ -74,9 +75,11 @@ EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrel
             xadrelo::lists::listInForce(xadrelo::lists::Month{start->year, start->month});
         if (list == nullptr)
             return {nullptr, QStringLiteral("Nenhuma lista FIDE importada de um mês até o início %1: "
-                                            "o K da FIDE vem da regra. Importe uma lista com "
-                                            "xadrelo-calc --import-list ARQUIVO.")
-                                 .arg(whose)};
+                                            "o K da FIDE vem da regra. %2")
+                                 .arg(whose, period ? QStringLiteral("Importe uma lista com xadrelo-calc "
+                                                                     "--import-list ARQUIVO.")
+                                                    : QStringLiteral("Importe uma com o botão Importar lista FIDE… "
+                                                                     "(Ctrl+L)."))};
         const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
         return {std::move(list),
                 QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início %2.").arg(month, whose)};
@@ -111,7 +114,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *facts = new QLabel(header.back(), this);
     facts->setObjectName(QStringLiteral("EventFacts"));
     facts->setTextFormat(Qt::PlainText);
-    auto *list = new QLabel(listInForce_.words, this);
+    auto *list = new QLabel(this);
     list->setObjectName(QStringLiteral("ListInForce"));
     list->setTextFormat(Qt::PlainText);
     list->setWordWrap(true);
@@ -121,10 +124,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     // differs on, and only with a list to differ.
     auto *onlyDifferences = new QCheckBox(QStringLiteral("Só &diferenças"), this);
     onlyDifferences->setObjectName(QStringLiteral("OnlyDifferences"));
-    onlyDifferences->setEnabled(listInForce_.list != nullptr);
-    onlyDifferences->setToolTip(listInForce_.list != nullptr
-                                    ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
-                                    : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
+    showListInForce(list, onlyDifferences);
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
@@ -207,7 +207,10 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header_);
     layout->addWidget(facts);
-    layout->addWidget(list);
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(list, 1);
+    listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
+    layout->addLayout(listRow);
     layout->addLayout(tools);
     layout->addWidget(splitter, 1);
 
@@ -233,6 +236,8 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
         showPlayer();
         fitColumns(); // a K of 35 "(limitado)" is wider than the 20 it replaced
     });
+
+    connect(&ListImports::instance(), &ListImports::imported, this, &EventWindow::refreshListInForce);
 
     // The columns of one rule can be put away, from the header's menu.
     const auto ruleColumns = [this](const QString &text, const std::vector<EventColumn> &columns) {
@@ -391,6 +396,27 @@ void EventWindow::openPlayerCard()
         return;
     // The player as the list the event is rated from says, when there is one.
     PlayerCard::open(*id, listInForce_.list ? std::optional(listInForce_.list->month()) : std::nullopt, this);
+}
+
+void EventWindow::showListInForce(QLabel *words, QCheckBox *onlyDifferences) const
+{
+    words->setText(listInForce_.words);
+    onlyDifferences->setEnabled(listInForce_.list != nullptr);
+    onlyDifferences->setToolTip(listInForce_.list != nullptr
+                                    ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
+                                    : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
+}
+
+void EventWindow::refreshListInForce()
+{
+    ListInForce fresh = openListInForce(event_.start());
+    table_->setList(fresh.list.get()); // before the old list goes
+    listInForce_ = std::move(fresh);
+    auto *onlyDifferences = findChild<QCheckBox *>(QStringLiteral("OnlyDifferences"));
+    if (listInForce_.list == nullptr)
+        onlyDifferences->setChecked(false);
+    showListInForce(findChild<QLabel *>(QStringLiteral("ListInForce")), onlyDifferences);
+    fitColumns(); // the "Na lista" column comes or goes with the list
 }
 
 void EventWindow::everyoneKChanged(int value)

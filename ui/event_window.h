@@ -13,6 +13,7 @@
 class EventSortFilterModel;
 class EventTableModel;
 class QAction;
+class QCheckBox;
 class PlayerGamesModel;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,10 @@ private slots:
     void sendToCalculator();
     void showPlayer();
     void openPlayerCard();
+    // A list was imported: FIDE's K and the header from the list now in force.
+    void refreshListInForce();
+    // The header's words on the list in force, and the filter that needs one.
+    void showListInForce(QLabel *words, QCheckBox *onlyDifferences) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,7 +5,8 @@ screen reader would, for the end-to-end test of the event window.
   a11y_text.py result            the rating window's result label
   a11y_text.py cell ROW COLUMN   a cell of the event window's player table
   a11y_text.py edit              the player's rating in the rating window
-  a11y_text.py box               the texts of the error box
+  a11y_text.py box [TITLE]       the texts of the error box, or of the
+                                 window titled TITLE
 """
 import sys
 
@@ -58,7 +59,7 @@ def main():
             texts = [e.queryText().getText(0, -1) for e in edits]
             print(texts[0])  # Edit3 comes first
     elif what == "box":
-        box = frame(app, "xadrelo")
+        box = frame(app, sys.argv[2] if len(sys.argv) > 2 else "xadrelo")
         labels = []
 
         def collect(node):

@@ -115,6 +115,48 @@ expect_windows "$event,Xadrelo"
 kill "$app"
 wait "$app" 2>/dev/null || true
 
+# A FIDE list imported from the rating window (Ctrl+L, no control of its
+# own), the file typed into the dialog: the event of players on it opened
+# afterwards is rated from it, says so in its header, and its CSV has the K
+# the list publishes (Aaberg's 10, where the rule alone gives 20).
+lists=$(cd "$fixtures/../lists" && pwd)
+listed="Aberto Listado — Xadrelo"
+said() { # TITLE TEXT: waits until the window titled TITLE shows TEXT
+    for _ in $(seq 100); do
+        grep -qF -- "$2" <<<"$(a11y box "$1" 2>/dev/null)" && return 0
+        sleep 0.1
+    done
+    fail "the window '$1' never said '$2': $(a11y box "$1" 2>&1)"
+}
+start
+expect_windows "Sobre"
+key Return
+expect_windows "Xadrelo"
+key ctrl+l
+expect_windows "Importar lista FIDE,Xadrelo"
+type_text "$lists/standard_dec26frl.txt"
+key Return
+said "Importar lista FIDE" "Lista FIDE de dezembro de 2026 importada: 5 jogadores."
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --pid "$app" --name '^Importar lista FIDE$' | head -n1)" 2>/dev/null || true
+key Return
+expect_windows "Xadrelo"
+key ctrl+o
+expect_windows "Abrir relatório de torneio,Xadrelo"
+type_text "$fixtures/listed_players.trf"
+key Return
+expect_windows "$listed,Xadrelo"
+said "$listed" "K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do torneio."
+key ctrl+s
+expect_windows "$listed,Exportar relatório,Xadrelo"
+key ctrl+a
+type_text "$work/listado.csv"
+key Return
+wait_file "$work/listado.csv"
+grep -q '^1;Aaberg, Anton;1701991;.*;10;da lista em vigor;' "$work/listado.csv" ||
+    fail "the CSV lacks the list's K for Aaberg: $(cat "$work/listado.csv")"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
 # OK in the error box ends the program, which exits with status 1.
 close_box_and_expect_exit() { # when
     local box status=0
@@ -148,4 +190,4 @@ message=$(a11y box)
 grep -qE "^A janela de eventos não pôde ser carregada: $work/.*/xadrelo/xadrelo-event\.so: arquivo ou diretório inexistente\.\$" <<<"$message" ||
     fail "the error box says '$message'"
 close_box_and_expect_exit "without the module"
-echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table; without its module, a clear error"
+echo "event window: opened by argument and by Ctrl+O, CSV and PDF written, Calcular agrees with the table; a FIDE list imported by Ctrl+L rates the next event; without its module, a clear error"

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -394,6 +395,86 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
     db.importList(small, kDecember);
     EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
     EXPECT_EQ(db.find(100000 + 5, kDecember)->standard->rating, 1405);
+}
+
+// An import its progress stops (the window's Cancelar) leaves the database
+// answering as before: over a month it held and for a new one, text, zip and
+// XML alike, stopped early or at the last player.
+TEST(RatingDatabase, ImportStoppedByItsProgressLeavesTheDatabaseAsItWas)
+{
+    const std::string folder = freshFolder("db_stopped");
+    RatingDatabase db(folder + "/l.sqlite");
+    const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
+    db.importList(small, Month{2026, 11});
+    const auto state = [&] { return answers(db, Month{2026, 11}) + answers(db, kDecember); };
+    const std::string before = state();
+    const std::string other = xadrelo::testing::madeUpList(3000, 100000, 9);
+    const std::string text = writeFile(folder + "/players_list_foa.txt", other);
+    const std::string zip =
+        writeFile(folder + "/players_list.zip", xadrelo::testing::zipped("players_list_foa.txt", other));
+    struct Stop {};
+    const std::pair<std::string, std::int64_t> lists[] = {
+        {text, 3000}, {zip, 3000}, {fixture("players_list_xml.xml"), 5}};
+    for (const auto &[list, players] : lists) {
+        for (const Month month : {Month{2026, 11}, kDecember}) {
+            for (const std::int64_t stopAt : {std::int64_t(1), std::int64_t(2), players}) {
+                SCOPED_TRACE(list + " into " + monthText(month) + ", stopped at " + std::to_string(stopAt));
+                std::int64_t told = 0;
+                EXPECT_THROW(db.importList(list, month,
+                                           [&](const ImportProgress &p) {
+                                               told = p.players;
+                                               if (p.players == stopAt)
+                                                   throw Stop{};
+                                           }),
+                             Stop);
+                EXPECT_EQ(told, stopAt);
+                EXPECT_EQ(db.months(), std::vector<Month>{(Month{2026, 11})});
+                EXPECT_EQ(db.find(100000 + 5, Month{2026, 11})->standard->rating, 1405);
+                EXPECT_EQ(state(), before);
+            }
+        }
+    }
+    // The same database imports afterwards.
+    db.importList(text, kDecember);
+    EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
+}
+
+// The progress counts every player once, in order, and the list's bytes up
+// to its whole size: the file's, or a zipped list's unpacked.
+TEST(RatingDatabase, ImportProgressCountsPlayersAndTheListsBytes)
+{
+    const std::string folder = freshFolder("db_progress");
+    // More than one read of the file (a mebibyte each).
+    const std::string list = xadrelo::testing::madeUpList(9000);
+    ASSERT_GT(list.size(), std::size_t(1) << 20);
+    const struct {
+        const char *what;
+        std::string path;
+    } cases[] = {
+        {"text", writeFile(folder + "/players_list_foa.txt", list)},
+        {"zip", writeFile(folder + "/players_list.zip", xadrelo::testing::zipped("players_list_foa.txt", list))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RatingDatabase db(folder + "/" + c.what + ".sqlite");
+        std::vector<ImportProgress> told;
+        const ImportSummary summary =
+            db.importList(c.path, kDecember, [&](const ImportProgress &p) { told.push_back(p); });
+        ASSERT_EQ(told.size(), 9000u);
+        std::set<std::uint64_t> reads;
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].players, static_cast<std::int64_t>(i + 1));
+            EXPECT_EQ(told[i].bytesTotal, list.size());
+            if (i > 0) {
+                EXPECT_GE(told[i].bytesRead, told[i - 1].bytesRead);
+            }
+            reads.insert(told[i].bytesRead);
+        }
+        EXPECT_GT(reads.size(), 1u); // it moved while the players were read
+        EXPECT_LT(told.front().bytesRead, list.size());
+        EXPECT_EQ(told.back().bytesRead, list.size());
+        EXPECT_EQ(summary.players, 9000);
+    }
 }
 
 // The search walks the index by rating for a common word and gathers and

@@ -182,12 +182,12 @@ private slots:
                                                        << "K 10: da lista em vigor"
                                                        << "K da FIDE pela lista FIDE de novembro de 2026, a lista "
                                                           "em vigor no início do torneio.";
-        QTest::newRow("no list so early") << "2026/10/31"
-                                          << "20"
-                                          << "K 20: rating abaixo de 2400"
-                                          << "Nenhuma lista FIDE importada de um mês até o início do torneio: o K "
-                                             "da FIDE vem da regra. Importe uma lista com xadrelo-calc "
-                                             "--import-list ARQUIVO.";
+        QTest::newRow("no list so early")
+            << "2026/10/31"
+            << "20"
+            << "K 20: rating abaixo de 2400"
+            << "Nenhuma lista FIDE importada de um mês até o início do torneio: o K "
+               "da FIDE vem da regra. Importe uma com o botão Importar lista FIDE… (Ctrl+L).";
     }
     void fideKComesFromTheListInForceAtTheStart()
     {
