@@ -57,7 +57,8 @@ def main():
         else:
             edits = [n for n in nodes if n.getRoleName() == "text"]
             texts = [e.queryText().getText(0, -1) for e in edits]
-            print(texts[0])  # Edit3 comes first
+            # By default the player's rating (Edit3), which comes first.
+            print(texts[int(sys.argv[2]) if len(sys.argv) > 2 else 0])
     elif what == "box":
         box = frame(app, sys.argv[2] if len(sys.argv) > 2 else "xadrelo")
         labels = []

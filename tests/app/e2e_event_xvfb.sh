@@ -157,6 +157,28 @@ grep -q '^1;Aaberg, Anton;1701991;.*;10;da lista em vigor;' "$work/listado.csv" 
 kill "$app"
 wait "$app" 2>/dev/null || true
 
+# The list imported, the rating window's opponent completes from it: three
+# letters, Down to the first player, Return; the list's name and standard
+# rating fill the opponent's fields.
+start
+expect_windows "Sobre"
+key Return
+expect_windows "Xadrelo"
+key alt+a
+type_text "Aab"
+sleep 1
+key Down
+key Return
+sleep 0.3
+for _ in $(seq 30); do
+    [ "$(a11y edit 2)" = 2393 ] && break
+    sleep 0.1
+done
+[ "$(a11y edit 1)" = "Aaberg, Anton" ] || fail "the completion wrote '$(a11y edit 1)' as the opponent"
+[ "$(a11y edit 2)" = 2393 ] || fail "the completion filled '$(a11y edit 2)' as the opponent's rating"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
 # OK in the error box ends the program, which exits with status 1.
 close_box_and_expect_exit() { # when
     local box status=0
