@@ -63,7 +63,9 @@ int main(int argc, char **argv)
 
     xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
     const xadrelo::lists::Month month = database.months().back();
+    // Both connections opened and their schemas read before any is timed.
     lookUpPlayers(QStringLiteral("warm"), 10);
+    database.lookup("warm", month, 100);
 
     std::vector<double> completion, baseline;
     std::vector<std::pair<double, std::string>> slowest; // the --player questions, slowest first
