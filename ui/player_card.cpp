@@ -2,6 +2,7 @@
 
 #include "event/texts.h"
 #include "io/files.h"
+#include "ui/player_table.h"
 #include "ui/program_icon.h"
 
 #include <QAbstractTableModel>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
-#include <QLineEdit>
 #include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
@@ -28,7 +28,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-#include <QTimer>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -421,12 +420,7 @@ void PlayerCard::saveChartAsked()
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(QStringLiteral("ficha-%1.png").arg(data_.fideId));
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
-            name->setFocus(Qt::OtherFocusReason);
-            name->selectAll();
-        }
-    });
+    focusFileName(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     saveChart(dialog.selectedFiles().front());

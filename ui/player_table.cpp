@@ -122,6 +122,16 @@ bool FilterKeys::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void focusFileName(QFileDialog &dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+        }
+    });
+}
+
 void exportReportAsked(QWidget *parent, const ReportSource &report, const QString &sourcePath)
 {
     QFileDialog dialog(parent, QStringLiteral("Exportar relatório"));
@@ -142,13 +152,7 @@ void exportReportAsked(QWidget *parent, const ReportSource &report, const QStrin
     dialog.selectFile(source.completeBaseName() + QLatin1Char('.') + formats.front().suffix);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString &filter) { dialog.setDefaultSuffix(formatOf(filter).suffix); });
-    // The name is what a user changes first: the keyboard goes there.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
-            name->setFocus(Qt::OtherFocusReason);
-            name->selectAll();
-        }
-    });
+    focusFileName(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const ReportFormatInfo &format = formatOf(dialog.selectedNameFilter());

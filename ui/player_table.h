@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAbstractItemModel;
+class QFileDialog;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -49,6 +50,10 @@ private:
     QLineEdit *filter_;
     QTableView *table_;
 };
+
+// A save dialog's file name is what a user changes first: once the dialog
+// shows, the keyboard is there, the name selected.
+void focusFileName(QFileDialog &dialog);
 
 // The save dialog for a report, opened in the folder of the file it came
 // from with that file's name, writing the format chosen; nothing when

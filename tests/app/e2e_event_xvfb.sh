@@ -39,6 +39,12 @@ start() { # arguments of the program
     app=$!
     pids+=($app)
 }
+start_to_rating_window() { # the program alone: its About box, then the rating window
+    start
+    expect_windows "Sobre"
+    key Return
+    expect_windows "Xadrelo"
+}
 type_text() {
     xdotool type --delay 10 "$1"
     sleep 0.2
@@ -103,10 +109,7 @@ wait "$app" 2>/dev/null || true
 
 # The program's own start, then Ctrl+O in the rating window: the event opens
 # beside it.
-start
-expect_windows "Sobre"
-key Return
-expect_windows "Xadrelo"
+start_to_rating_window
 key ctrl+o
 expect_windows "Abrir relatório de torneio,Xadrelo"
 type_text "$fixtures/round_robin.trf"
@@ -128,10 +131,7 @@ said() { # TITLE TEXT: waits until the window titled TITLE shows TEXT
     done
     fail "the window '$1' never said '$2': $(a11y box "$1" 2>&1)"
 }
-start
-expect_windows "Sobre"
-key Return
-expect_windows "Xadrelo"
+start_to_rating_window
 key ctrl+l
 expect_windows "Importar lista FIDE,Xadrelo"
 type_text "$lists/standard_dec26frl.txt"
@@ -160,10 +160,7 @@ wait "$app" 2>/dev/null || true
 # The list imported, the rating window's opponent completes from it: three
 # letters, Down to the first player, Return; the list's name and standard
 # rating fill the opponent's fields.
-start
-expect_windows "Sobre"
-key Return
-expect_windows "Xadrelo"
+start_to_rating_window
 key alt+a
 type_text "Aab"
 sleep 1

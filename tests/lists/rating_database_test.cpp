@@ -10,12 +10,16 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -395,6 +399,70 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
     db.importList(small, kDecember);
     EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
     EXPECT_EQ(db.find(100000 + 5, kDecember)->standard->rating, 1405);
+}
+
+// A disk that fills up midway through an import: a limit on the size of the
+// files the importing process writes refuses its writes past it, as a full
+// disk refuses them. The import says so, and the lists stay as they were.
+TEST(RatingDatabase, FullDiskLeavesTheOldDataWhole)
+{
+    const std::string folder = freshFolder("db_full");
+    const std::string path = folder + "/l.sqlite";
+    const std::string big =
+        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7));
+    const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
+    std::string before;
+    {
+        RatingDatabase db(path);
+        db.importList(small, Month{2026, 11});
+        before = answers(db, Month{2026, 11}) + answers(db, kDecember);
+    }
+    const std::string said = folder + "/said.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a refused write, not the end of the process
+        // Not a whole number of pages: the write that reaches the limit is
+        // cut short, as on a disk with that much room left.
+        const rlim_t room = 3 * 1024 * 1024 + 100;
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(5);
+        try {
+            RatingDatabase db(path);
+            db.importList(big, kDecember);
+        } catch (const DatabaseError &e) {
+            std::FILE *out = std::fopen(said.c_str(), "w");
+            if (out != nullptr) {
+                std::fputs(e.message().c_str(), out);
+                std::fclose(out);
+            }
+            _exit(2);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 2) << "the import did not fail on the full disk as a database's fault";
+    // The fault as the database's, on one line naming it. (A full disk's
+    // ENOSPC gets its own words; the limit's EFBIG reads as a write error.)
+    std::ifstream saidFile(said);
+    const std::string message((std::istreambuf_iterator<char>(saidFile)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(message.starts_with(path + ": ")) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    {
+        RatingDatabase db(path);
+        EXPECT_EQ(db.months(), std::vector<Month>{(Month{2026, 11})});
+        EXPECT_EQ(answers(db, Month{2026, 11}) + answers(db, kDecember), before);
+    }
+    // With room again, the same import completes.
+    RatingDatabase db(path);
+    db.importList(big, kDecember);
+    EXPECT_EQ(db.months(), (std::vector<Month>{Month{2026, 11}, kDecember}));
+    EXPECT_EQ(db.find(100000 + 5000, kDecember)->standard->rating, 1400 + 5000 % 1300 + 7);
 }
 
 // An import its progress stops (the window's Cancelar) leaves the database
