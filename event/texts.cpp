@@ -134,23 +134,32 @@ std::string differenceText(const ListDifference &difference)
     return "No arquivo: " + value(difference.inFile) + "; na lista em vigor: " + value(difference.inList);
 }
 
+namespace {
+
+constexpr std::string_view kMonths[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                        "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+
+// A month outside the calendar, as stored: never dropped, never a wrong name.
+std::string monthNumbers(lists::Month month)
+{
+    return std::to_string(month.year) + "-" + std::to_string(month.month);
+}
+
+} // namespace
+
 std::string monthWords(lists::Month month)
 {
-    static constexpr std::string_view kMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
-                                                   "maio",     "junho",     "julho",    "agosto",
-                                                   "setembro", "outubro",   "novembro", "dezembro"};
     if (month.month < 1 || month.month > 12)
-        return std::to_string(month.year) + "-" + std::to_string(month.month);
+        return monthNumbers(month);
     return std::string(kMonths[month.month - 1]) + " de " + std::to_string(month.year);
 }
 
 std::string monthAbbreviated(lists::Month month)
 {
-    static constexpr std::string_view kMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                                   "jul", "ago", "set", "out", "nov", "dez"};
     if (month.month < 1 || month.month > 12)
-        return std::to_string(month.year) + "-" + std::to_string(month.month);
-    return std::string(kMonths[month.month - 1]) + " " + std::to_string(month.year);
+        return monthNumbers(month);
+    // Every month's usual abbreviation is its name's first three letters.
+    return std::string(kMonths[month.month - 1].substr(0, 3)) + " " + std::to_string(month.year);
 }
 
 namespace {

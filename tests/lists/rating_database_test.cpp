@@ -351,21 +351,29 @@ TEST(RatingDatabase, SecondImporterSaysAnotherIsRunning)
     EXPECT_EQ(db.months().size(), 2u);
 }
 
-// A child importing a large list is killed at several moments; each time the
-// database answers exactly as before.
-TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
-{
-    const std::string folder = freshFolder("db_kill");
-    const std::string path = folder + "/l.sqlite";
-    const std::string big =
-        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7));
-    const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
-    std::string before;
+// A database holding November's small list, and December's large list to
+// import over it and stop midway: what the database answered before.
+struct StoppedImport {
+    explicit StoppedImport(const std::string &folder)
+        : path(folder + "/l.sqlite"),
+          big(writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7))),
+          small(writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000)))
     {
         RatingDatabase db(path);
         db.importList(small, Month{2026, 11});
         before = answers(db, Month{2026, 11}) + answers(db, kDecember);
     }
+
+    std::string path, big, small, before;
+};
+
+// A child importing a large list is killed at several moments; each time the
+// database answers exactly as before.
+TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
+{
+    const std::string folder = freshFolder("db_kill");
+    const StoppedImport stopped(folder);
+    const std::string &path = stopped.path, &big = stopped.big, &small = stopped.small, &before = stopped.before;
     int killedMidway = 0;
     for (const int delayMs : {30, 120, 300, 600}) {
         const pid_t child = fork();
@@ -407,16 +415,8 @@ TEST(RatingDatabase, KilledImportLeavesTheDatabaseAsBefore)
 TEST(RatingDatabase, FullDiskLeavesTheOldDataWhole)
 {
     const std::string folder = freshFolder("db_full");
-    const std::string path = folder + "/l.sqlite";
-    const std::string big =
-        writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(100000, 100000, 7));
-    const std::string small = writeFile(folder + "/small_foa.txt", xadrelo::testing::madeUpList(2000));
-    std::string before;
-    {
-        RatingDatabase db(path);
-        db.importList(small, Month{2026, 11});
-        before = answers(db, Month{2026, 11}) + answers(db, kDecember);
-    }
+    const StoppedImport stopped(folder);
+    const std::string &path = stopped.path, &big = stopped.big, &before = stopped.before;
     const std::string said = folder + "/said.txt";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
