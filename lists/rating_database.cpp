@@ -555,14 +555,20 @@ private:
     bool committed_ = false;
 };
 
+// Whether the index of words keeps each name's words beside its entries.
+bool keepsNamesWords(sqlite3 *db, const std::function<void(int)> &fail)
+{
+    Statement has(db, "SELECT count(*) FROM pragma_table_info('name_words') WHERE name = 'words'", fail);
+    has.step();
+    return has.integer(0) != 0;
+}
+
 // A database made before the index of words carried the whole name's words
 // gets the column; its earlier rows have none, and a search checks their
 // names as it did.
 void addWordsColumn(sqlite3 *db, const std::function<void(int)> &fail)
 {
-    Statement has(db, "SELECT count(*) FROM pragma_table_info('name_words') WHERE name = 'words'", fail);
-    has.step();
-    if (has.integer(0) != 0)
+    if (keepsNamesWords(db, fail))
         return;
     if (const int code = sqlite3_exec(db, "ALTER TABLE name_words ADD COLUMN words TEXT", nullptr, nullptr, nullptr);
         code != SQLITE_OK)
@@ -741,10 +747,8 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         // Each entry carries its name's words, so the other words are
         // checked as the range is read, without a player's record; but not
         // in a database written before the index kept them.
-        Statement has(db_, "SELECT count(*) FROM pragma_table_info('name_words') WHERE name = 'words'", fail);
-        has.step();
         Statement select(db_,
-                         std::string("SELECT rid, id, rating, ") + (has.integer(0) != 0 ? "words" : "NULL") +
+                         std::string("SELECT rid, id, rating, ") + (keepsNamesWords(db_, fail) ? "words" : "NULL") +
                              " FROM name_words WHERE word >= ?1 AND word < ?2",
                          fail);
         select.bind(1, *driver).bind(2, end(*driver));
