@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -103,141 +102,62 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     view_ = std::make_unique<EventSortFilterModel>(*table_);
     games_ = std::make_unique<PlayerGamesModel>(ratings_);
 
-    const QStringList header = table_->headerLines();
-    header_ = new QLabel(header.front(), this);
-    header_->setObjectName(QStringLiteral("EventTitle"));
-    header_->setTextFormat(Qt::PlainText);
-    QFont titleFont = header_->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    header_->setFont(titleFont);
-    auto *facts = new QLabel(header.back(), this);
-    facts->setObjectName(QStringLiteral("EventFacts"));
-    facts->setTextFormat(Qt::PlainText);
-    auto *list = new QLabel(this);
-    list->setObjectName(QStringLiteral("ListInForce"));
-    list->setTextFormat(Qt::PlainText);
-    list->setWordWrap(true);
+    makeHeader();
+    makeTools();
+    makePlayerTable();
+    makeDetail();
+    layOut();
+    connectControls();
+    addShortcuts();
+    addPlayerCardAction();
 
+    // The first player is shown from the start, so that the detail is never
+    // an empty box.
+    if (view_->rowCount() > 0)
+        playerTable_->setCurrentIndex(view_->index(0, 0));
+    showPlayer();
+    sizeToScreen(this);
+    playerTable_->setFocus();
+}
+
+void EventWindow::makeHeader()
+{
+    const WindowHeader header = makeWindowHeader(this, table_->headerLines(), listInForce_.words);
+    header_ = header.title;
+    facts_ = header.facts;
+    listWords_ = header.listWords;
+}
+
+void EventWindow::makeTools()
+{
     filter_ = makeNameFilter(this);
     // Beside the name filter and with it: the players the list in force
     // differs on, and only with a list to differ.
-    auto *onlyDifferences = new QCheckBox(QStringLiteral("Só &diferenças"), this);
-    onlyDifferences->setObjectName(QStringLiteral("OnlyDifferences"));
-    showListInForce(list, onlyDifferences);
+    onlyDifferences_ = new QCheckBox(QStringLiteral("Só &diferenças"), this);
+    onlyDifferences_->setObjectName(QStringLiteral("OnlyDifferences"));
+    showListInForce();
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
     everyoneK_->setSpecialValueText(QStringLiteral("pela regra"));
     everyoneK_->setToolTip(QStringLiteral("O K da regra da FIDE para todos os jogadores (o limite de 700 ainda vale)"));
-    auto *exportButton = new QPushButton(QStringLiteral("&Exportar…"), this);
-    exportButton->setObjectName(QStringLiteral("ExportButton"));
-    exportButton->setToolTip(QStringLiteral("CSV, planilha do Excel ou PDF (Ctrl+S)"));
-    auto *printButton = new QPushButton(QStringLiteral("Im&primir…"), this);
-    printButton->setObjectName(QStringLiteral("PrintButton"));
-    printButton->setToolTip(QStringLiteral("Ctrl+P"));
+    const ReportButtons buttons = makeReportButtons(this);
+    exportButton_ = buttons.exportButton;
+    printButton_ = buttons.printButton;
+}
 
+void EventWindow::makePlayerTable()
+{
     playerTable_ = new QTableView(this);
-    playerTable_->setObjectName(QStringLiteral("PlayerTable"));
-    playerTable_->setAccessibleName(QStringLiteral("Jogadores"));
-    playerTable_->setAccessibleDescription(
-        QStringLiteral("F4 ordena pela coluna da célula atual; de novo, na ordem inversa"));
-    playerTable_->setModel(view_.get());
+    setUpPlayerTable(playerTable_, view_.get(), QStringLiteral("Jogadores"), filter_);
     playerTable_->setSortingEnabled(true);
     playerTable_->sortByColumn(static_cast<int>(EventColumn::Number), Qt::AscendingOrder);
-    playerTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    playerTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     playerTable_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     playerTable_->setItemDelegateForColumn(static_cast<int>(EventColumn::FideK), new KDelegate(playerTable_));
-    playerTable_->setAlternatingRowColors(true);
-    playerTable_->setWordWrap(false);
-    playerTable_->verticalHeader()->hide();
-    // Every row one line high, so that the view need not measure thousands.
-    playerTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    playerTable_->verticalHeader()->setDefaultSectionSize(playerTable_->fontMetrics().height() + 6);
     playerTable_->horizontalHeader()->setResizeContentsPrecision(200);
-    playerTable_->horizontalHeader()->setHighlightSections(false);
     fitColumns();
     playerTable_->horizontalHeader()->setStretchLastSection(true);
-    playerTable_->installEventFilter(this);
-    new FilterKeys(filter_, playerTable_);
-    // Tab goes from one control to the next, as everywhere else; arrows move
-    // within a table.
-    playerTable_->setTabKeyNavigation(false);
-
-    detail_ = new QLabel(this);
-    detail_->setObjectName(QStringLiteral("PlayerDetail"));
-    detail_->setTextFormat(Qt::PlainText);
-    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    gameTable_ = makeGameList(this, games_.get(), QStringLiteral("Partidas do jogador"),
-                              playerTable_->verticalHeader()->defaultSectionSize(), PlayerGamesModel::Opponent,
-                              static_cast<int>(std::min<std::size_t>(event_.roundCount(), kRoundsInSight)));
-    openButton_ = new QPushButton(QStringLiteral("Abrir na &calculadora"), this);
-    openButton_->setObjectName(QStringLiteral("OpenInCalculator"));
-    openButton_->setToolTip(kOpenTip);
-    openButton_->setEnabled(false);
-
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
-    tools->addWidget(filter_, 1);
-    tools->addWidget(onlyDifferences);
-    tools->addSpacing(12);
-    tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
-    tools->addWidget(everyoneK_);
-    tools->addSpacing(12);
-    tools->addWidget(exportButton);
-    tools->addWidget(printButton);
-
-    auto *detailBox = new QWidget(this);
-    auto *detailLayout = new QVBoxLayout(detailBox);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    auto *detailTop = new QHBoxLayout;
-    detailTop->addWidget(detail_, 1);
-    detailTop->addWidget(openButton_);
-    detailLayout->addLayout(detailTop);
-    detailLayout->addWidget(gameTable_);
-
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(playerTable_);
-    splitter->addWidget(detailBox);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(header_);
-    layout->addWidget(facts);
-    auto *listRow = new QHBoxLayout;
-    listRow->addWidget(list, 1);
-    listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
-    layout->addLayout(listRow);
-    layout->addLayout(tools);
-    layout->addWidget(splitter, 1);
-
-    setTabOrder(filter_, onlyDifferences);
-    setTabOrder(onlyDifferences, everyoneK_);
-    setTabOrder(everyoneK_, exportButton);
-    setTabOrder(exportButton, printButton);
-    setTabOrder(printButton, playerTable_);
-    setTabOrder(playerTable_, openButton_);
-    setTabOrder(openButton_, gameTable_);
-
-    connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
-    connect(onlyDifferences, &QCheckBox::toggled, view_.get(), &EventSortFilterModel::setOnlyDifferences);
-    connect(everyoneK_, &QSpinBox::valueChanged, this, &EventWindow::everyoneKChanged);
-    // Queued, so that a failure reaches the application's error box from the
-    // event loop, never through Qt's own code.
-    connect(exportButton, &QPushButton::clicked, this, &EventWindow::exportReport, Qt::QueuedConnection);
-    connect(printButton, &QPushButton::clicked, this, &EventWindow::printReport, Qt::QueuedConnection);
-    connect(openButton_, &QPushButton::clicked, this, &EventWindow::sendToCalculator, Qt::QueuedConnection);
-    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EventWindow::showPlayer);
-    connect(table_.get(), &QAbstractItemModel::dataChanged, this, [this] {
-        games_->refreshFide();
-        showPlayer();
-        fitColumns(); // a K of 35 "(limitado)" is wider than the 20 it replaced
-    });
-
-    connect(&ListImports::instance(), &ListImports::imported, this, &EventWindow::refreshListInForce);
+    playerTable_->installEventFilter(this); // Delete on a K cell
 
     // The columns of one rule can be put away, from the header's menu.
     const auto ruleColumns = [this](const QString &text, const std::vector<EventColumn> &columns) {
@@ -254,27 +174,97 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     ruleColumns(QStringLiteral("Colunas do adversário médio"), {EventColumn::NewRating, EventColumn::Change});
     ruleColumns(QStringLiteral("Colunas da regra da FIDE"),
                 {EventColumn::FideK, EventColumn::FideChange, EventColumn::FideNewRating});
+}
 
-    const auto shortcut = [this](const QKeySequence &keys, auto slot, Qt::ConnectionType type) {
-        auto *s = new QShortcut(keys, this);
-        connect(s, &QShortcut::activated, this, slot, type);
+void EventWindow::makeDetail()
+{
+    detail_ = new QLabel(this);
+    detail_->setObjectName(QStringLiteral("PlayerDetail"));
+    detail_->setTextFormat(Qt::PlainText);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gameTable_ = makeGameList(this, games_.get(), QStringLiteral("Partidas do jogador"),
+                              playerTable_->verticalHeader()->defaultSectionSize(), PlayerGamesModel::Opponent,
+                              static_cast<int>(std::min<std::size_t>(event_.roundCount(), kRoundsInSight)));
+    openButton_ = new QPushButton(QStringLiteral("Abrir na &calculadora"), this);
+    openButton_->setObjectName(QStringLiteral("OpenInCalculator"));
+    openButton_->setToolTip(kOpenTip);
+    openButton_->setEnabled(false);
+}
+
+void EventWindow::layOut()
+{
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
+    tools->addWidget(filter_, 1);
+    tools->addWidget(onlyDifferences_);
+    tools->addSpacing(12);
+    tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
+    tools->addWidget(everyoneK_);
+    tools->addSpacing(12);
+    tools->addWidget(exportButton_);
+    tools->addWidget(printButton_);
+
+    auto *detailBox = new QWidget(this);
+    auto *detailLayout = new QVBoxLayout(detailBox);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    auto *detailTop = new QHBoxLayout;
+    detailTop->addWidget(detail_, 1);
+    detailTop->addWidget(openButton_);
+    detailLayout->addLayout(detailTop);
+    detailLayout->addWidget(gameTable_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(header_);
+    layout->addWidget(facts_);
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(listWords_, 1);
+    listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
+    layout->addLayout(listRow);
+    layout->addLayout(tools);
+    layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
+
+    setTabOrder(filter_, onlyDifferences_);
+    setTabOrder(onlyDifferences_, everyoneK_);
+    setTabOrder(everyoneK_, exportButton_);
+    setTabOrder(exportButton_, printButton_);
+    setTabOrder(printButton_, playerTable_);
+    setTabOrder(playerTable_, openButton_);
+    setTabOrder(openButton_, gameTable_);
+}
+
+void EventWindow::connectControls()
+{
+    connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
+    connect(onlyDifferences_, &QCheckBox::toggled, view_.get(), &EventSortFilterModel::setOnlyDifferences);
+    connect(everyoneK_, &QSpinBox::valueChanged, this, &EventWindow::everyoneKChanged);
+    // Queued, so that a failure reaches the application's error box from the
+    // event loop, never through Qt's own code.
+    connect(exportButton_, &QPushButton::clicked, this, &EventWindow::exportReport, Qt::QueuedConnection);
+    connect(printButton_, &QPushButton::clicked, this, &EventWindow::printReport, Qt::QueuedConnection);
+    connect(openButton_, &QPushButton::clicked, this, &EventWindow::sendToCalculator, Qt::QueuedConnection);
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EventWindow::showPlayer);
+    connect(table_.get(), &QAbstractItemModel::dataChanged, this, [this] {
+        games_->refreshFide();
+        showPlayer();
+        fitColumns(); // a K of 35 "(limitado)" is wider than the 20 it replaced
+    });
+    connect(&ListImports::instance(), &ListImports::imported, this, &EventWindow::refreshListInForce);
+}
+
+void EventWindow::addShortcuts()
+{
+    addPlayerWindowShortcuts(
+        this, filter_, playerTable_, [this] { exportReport(); }, [this] { printReport(); });
+    const auto toCalculator = [this](const QKeySequence &keys) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &EventWindow::sendToCalculator,
+                Qt::QueuedConnection);
     };
-    shortcut(
-        QKeySequence::Find,
-        [this] {
-            filter_->setFocus(Qt::ShortcutFocusReason);
-            filter_->selectAll();
-        },
-        Qt::AutoConnection);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &EventWindow::close, Qt::QueuedConnection);
-    // The header's click from the keyboard: F4 sorts by the current cell's
-    // column, and again in the other order.
-    shortcut(QKeySequence(Qt::Key_F4), &EventWindow::sortByCurrentColumn, Qt::AutoConnection);
-    shortcut(QKeySequence::Save, &EventWindow::exportReport, Qt::QueuedConnection);
-    shortcut(QKeySequence::Print, &EventWindow::printReport, Qt::QueuedConnection);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &EventWindow::sendToCalculator, Qt::QueuedConnection);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &EventWindow::sendToCalculator, Qt::QueuedConnection);
+    toCalculator(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    toCalculator(QKeySequence(Qt::CTRL | Qt::Key_Enter));
+}
 
+void EventWindow::addPlayerCardAction()
+{
     // The player's card: what the FIDE lists say of him, month by month.
     cardAction_ = new QAction(QStringLiteral("Ficha do jogador…"), this);
     cardAction_->setObjectName(QStringLiteral("PlayerCardAction"));
@@ -285,17 +275,6 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EventWindow::updateCardAction);
     updateCardAction();
-
-    // The first player is shown from the start, so that the detail is never
-    // an empty box.
-    if (view_->rowCount() > 0)
-        playerTable_->setCurrentIndex(view_->index(0, 0));
-    showPlayer();
-    QSize size(1240, 720);
-    if (const QScreen *screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
-    resize(size);
-    playerTable_->setFocus();
 }
 
 EventWindow::~EventWindow() = default;
@@ -398,13 +377,14 @@ void EventWindow::openPlayerCard()
     PlayerCard::open(*id, listInForce_.list ? std::optional(listInForce_.list->month()) : std::nullopt, this);
 }
 
-void EventWindow::showListInForce(QLabel *words, QCheckBox *onlyDifferences) const
+void EventWindow::showListInForce()
 {
-    words->setText(listInForce_.words);
-    onlyDifferences->setEnabled(listInForce_.list != nullptr);
-    onlyDifferences->setToolTip(listInForce_.list != nullptr
-                                    ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
-                                    : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
+    listWords_->setText(listInForce_.words);
+    onlyDifferences_->setEnabled(listInForce_.list != nullptr);
+    onlyDifferences_->setToolTip(
+        listInForce_.list != nullptr
+            ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
+            : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
 }
 
 void EventWindow::refreshListInForce()
@@ -412,10 +392,9 @@ void EventWindow::refreshListInForce()
     ListInForce fresh = openListInForce(event_.start());
     table_->setList(fresh.list.get()); // before the old list goes
     listInForce_ = std::move(fresh);
-    auto *onlyDifferences = findChild<QCheckBox *>(QStringLiteral("OnlyDifferences"));
     if (listInForce_.list == nullptr)
-        onlyDifferences->setChecked(false);
-    showListInForce(findChild<QLabel *>(QStringLiteral("ListInForce")), onlyDifferences);
+        onlyDifferences_->setChecked(false);
+    showListInForce();
     fitColumns(); // the "Na lista" column comes or goes with the list
 }
 
@@ -437,11 +416,6 @@ void EventWindow::exportReport()
 void EventWindow::printReport()
 {
     printReportAsked(this, *table_, windowTitle());
-}
-
-void EventWindow::sortByCurrentColumn()
-{
-    ::sortByCurrentColumn(playerTable_);
 }
 
 void EventWindow::sendToCalculator()

@@ -60,19 +60,29 @@ signals:
 private slots:
     void exportReport();
     void printReport();
-    void sortByCurrentColumn();
     void sendToCalculator();
     void showPlayer();
     void openPlayerCard();
     // A list was imported: FIDE's K and the header from the list now in force.
     void refreshListInForce();
-    // The header's words on the list in force, and the filter that needs one.
-    void showListInForce(QLabel *words, QCheckBox *onlyDifferences) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The constructor's steps, in this order: each reads what those before
+    // it made.
+    void makeHeader();
+    void makeTools();
+    void makePlayerTable();
+    void makeDetail();
+    void layOut();
+    void connectControls();
+    void addShortcuts();
+    void addPlayerCardAction();
+
+    // The header's words on the list in force, and the filter that needs one.
+    void showListInForce();
     void everyoneKChanged(int value);
     void fitColumns();
     void updateCardAction();
@@ -85,8 +95,13 @@ private:
     std::unique_ptr<EventSortFilterModel> view_;
     std::unique_ptr<PlayerGamesModel> games_;
     QLabel *header_;
+    QLabel *facts_;
+    QLabel *listWords_;
     QLineEdit *filter_;
+    QCheckBox *onlyDifferences_;
     QSpinBox *everyoneK_;
+    QPushButton *exportButton_;
+    QPushButton *printButton_;
     QTableView *playerTable_;
     QLabel *detail_;
     QTableView *gameTable_;

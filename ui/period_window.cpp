@@ -13,12 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-
-#include <algorithm>
 
 namespace {
 
@@ -46,57 +42,45 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     table_ = std::make_unique<PeriodTableModel>(period_);
     view_ = std::make_unique<EventSortFilterModel>(*table_);
     games_ = std::make_unique<PeriodGamesModel>(period_);
-
     const QStringList header = table_->headerLines();
     setWindowTitle(header.front() + QStringLiteral(" — Xadrelo"));
-    auto *title = new QLabel(header.front(), this);
-    title->setObjectName(QStringLiteral("EventTitle"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    auto *facts = new QLabel(header.mid(1).join(QLatin1Char('\n')), this);
-    facts->setObjectName(QStringLiteral("EventFacts"));
-    facts->setTextFormat(Qt::PlainText);
-    auto *list = new QLabel(listInForce_.words, this);
-    list->setObjectName(QStringLiteral("ListInForce"));
-    list->setTextFormat(Qt::PlainText);
-    list->setWordWrap(true);
 
     filter_ = makeNameFilter(this);
-    auto *filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
-    filterLabel->setBuddy(filter_);
-    auto *exportButton = new QPushButton(QStringLiteral("&Exportar…"), this);
-    exportButton->setObjectName(QStringLiteral("ExportButton"));
-    exportButton->setToolTip(QStringLiteral("CSV, planilha do Excel ou PDF (Ctrl+S)"));
-    auto *printButton = new QPushButton(QStringLiteral("Im&primir…"), this);
-    printButton->setObjectName(QStringLiteral("PrintButton"));
-    printButton->setToolTip(QStringLiteral("Ctrl+P"));
+    const ReportButtons buttons = makeReportButtons(this);
+    makePlayerTable();
+    makeDetail();
+    layOut(makeWindowHeader(this, header, listInForce_.words), buttons);
 
+    connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
+    // Queued, so that a failure reaches the application's error box from the
+    // event loop, never through Qt's own code.
+    connect(buttons.exportButton, &QPushButton::clicked, this, &PeriodWindow::exportReport, Qt::QueuedConnection);
+    connect(buttons.printButton, &QPushButton::clicked, this, &PeriodWindow::printReport, Qt::QueuedConnection);
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PeriodWindow::showPlayer);
+    addPlayerWindowShortcuts(
+        this, filter_, playerTable_, [this] { exportReport(); }, [this] { printReport(); });
+
+    if (view_->rowCount() > 0)
+        playerTable_->setCurrentIndex(view_->index(0, 0));
+    showPlayer();
+    sizeToScreen(this);
+    playerTable_->setFocus();
+}
+
+void PeriodWindow::makePlayerTable()
+{
     playerTable_ = new QTableView(this);
-    playerTable_->setObjectName(QStringLiteral("PlayerTable"));
-    playerTable_->setAccessibleName(QStringLiteral("Jogadores do período"));
-    playerTable_->setAccessibleDescription(
-        QStringLiteral("F4 ordena pela coluna da célula atual; de novo, na ordem inversa"));
-    playerTable_->setModel(view_.get());
+    setUpPlayerTable(playerTable_, view_.get(), QStringLiteral("Jogadores do período"), filter_);
     // In the order the events first name the players until the user sorts.
     playerTable_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     playerTable_->setSortingEnabled(true);
-    playerTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    playerTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     playerTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    playerTable_->setAlternatingRowColors(true);
-    playerTable_->setWordWrap(false);
-    playerTable_->verticalHeader()->hide();
-    playerTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    playerTable_->verticalHeader()->setDefaultSectionSize(playerTable_->fontMetrics().height() + 6);
-    playerTable_->horizontalHeader()->setHighlightSections(false);
     fitPlayerColumns(playerTable_);
     playerTable_->horizontalHeader()->setStretchLastSection(true);
-    playerTable_->setTabKeyNavigation(false);
-    new FilterKeys(filter_, playerTable_);
+}
 
+void PeriodWindow::makeDetail()
+{
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("PlayerDetail"));
     detail_->setTextFormat(Qt::PlainText);
@@ -106,13 +90,18 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     gameTable_ = makeGameList(this, games_.get(), QStringLiteral("Partidas do jogador em cada torneio"),
                               playerTable_->verticalHeader()->defaultSectionSize(),
                               PeriodGamesModel::FirstRoundColumn + 2, kRoundsInSight); // the opponent
+}
 
+void PeriodWindow::layOut(const WindowHeader &header, const ReportButtons &buttons)
+{
     auto *tools = new QHBoxLayout;
+    auto *filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
+    filterLabel->setBuddy(filter_);
     tools->addWidget(filterLabel);
     tools->addWidget(filter_, 1);
     tools->addSpacing(12);
-    tools->addWidget(exportButton);
-    tools->addWidget(printButton);
+    tools->addWidget(buttons.exportButton);
+    tools->addWidget(buttons.printButton);
 
     auto *detailBox = new QWidget(this);
     auto *detailLayout = new QVBoxLayout(detailBox);
@@ -120,57 +109,17 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     detailLayout->addWidget(detail_);
     detailLayout->addWidget(gameTable_);
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(playerTable_);
-    splitter->addWidget(detailBox);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(facts);
-    layout->addWidget(list);
+    layout->addWidget(header.title);
+    layout->addWidget(header.facts);
+    layout->addWidget(header.listWords);
     layout->addLayout(tools);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 
-    setTabOrder(filter_, exportButton);
-    setTabOrder(exportButton, printButton);
-    setTabOrder(printButton, playerTable_);
+    setTabOrder(filter_, buttons.exportButton);
+    setTabOrder(buttons.exportButton, buttons.printButton);
+    setTabOrder(buttons.printButton, playerTable_);
     setTabOrder(playerTable_, gameTable_);
-
-    connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
-    // Queued, so that a failure reaches the application's error box from the
-    // event loop, never through Qt's own code.
-    connect(exportButton, &QPushButton::clicked, this, &PeriodWindow::exportReport, Qt::QueuedConnection);
-    connect(printButton, &QPushButton::clicked, this, &PeriodWindow::printReport, Qt::QueuedConnection);
-    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PeriodWindow::showPlayer);
-
-    const auto shortcut = [this](const QKeySequence &keys, auto slot, Qt::ConnectionType type) {
-        auto *s = new QShortcut(keys, this);
-        connect(s, &QShortcut::activated, this, slot, type);
-    };
-    shortcut(
-        QKeySequence::Find,
-        [this] {
-            filter_->setFocus(Qt::ShortcutFocusReason);
-            filter_->selectAll();
-        },
-        Qt::AutoConnection);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &PeriodWindow::close, Qt::QueuedConnection);
-    shortcut(
-        QKeySequence(Qt::Key_F4), [this] { sortByCurrentColumn(playerTable_); }, Qt::AutoConnection);
-    shortcut(QKeySequence::Save, &PeriodWindow::exportReport, Qt::QueuedConnection);
-    shortcut(QKeySequence::Print, &PeriodWindow::printReport, Qt::QueuedConnection);
-
-    if (view_->rowCount() > 0)
-        playerTable_->setCurrentIndex(view_->index(0, 0));
-    showPlayer();
-    QSize size(1240, 720);
-    if (const QScreen *screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
-    resize(size);
-    playerTable_->setFocus();
 }
 
 PeriodWindow::~PeriodWindow() = default;

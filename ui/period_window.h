@@ -3,6 +3,7 @@
 #include "event/rating_period.h"
 #include "trf/tournament_report.h"
 #include "ui/event_window.h"
+#include "ui/player_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,11 @@ private slots:
     void showPlayer();
 
 private:
+    // The constructor's steps.
+    void makePlayerTable();
+    void makeDetail();
+    void layOut(const WindowHeader &header, const ReportButtons &buttons);
+
     QStringList paths_;
     std::vector<xadrelo::trf::Event> events_;
     // Before the period: its ratings and K come from the list.

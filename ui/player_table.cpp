@@ -7,16 +7,109 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+
+WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords)
+{
+    auto *title = new QLabel(lines.value(0), parent);
+    title->setObjectName(QStringLiteral("EventTitle"));
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    auto *facts = new QLabel(lines.mid(1).join(QLatin1Char('\n')), parent);
+    facts->setObjectName(QStringLiteral("EventFacts"));
+    facts->setTextFormat(Qt::PlainText);
+    auto *list = new QLabel(listWords, parent);
+    list->setObjectName(QStringLiteral("ListInForce"));
+    list->setTextFormat(Qt::PlainText);
+    list->setWordWrap(true);
+    return {title, facts, list};
+}
+
+ReportButtons makeReportButtons(QWidget *parent)
+{
+    auto *exportButton = new QPushButton(QStringLiteral("&Exportar…"), parent);
+    exportButton->setObjectName(QStringLiteral("ExportButton"));
+    exportButton->setToolTip(QStringLiteral("CSV, planilha do Excel ou PDF (Ctrl+S)"));
+    auto *printButton = new QPushButton(QStringLiteral("Im&primir…"), parent);
+    printButton->setObjectName(QStringLiteral("PrintButton"));
+    printButton->setToolTip(QStringLiteral("Ctrl+P"));
+    return {exportButton, printButton};
+}
+
+void setUpPlayerTable(QTableView *table, QAbstractItemModel *model, const QString &accessibleName, QLineEdit *filter)
+{
+    table->setObjectName(QStringLiteral("PlayerTable"));
+    table->setAccessibleName(accessibleName);
+    table->setAccessibleDescription(QStringLiteral("F4 ordena pela coluna da célula atual; de novo, na ordem inversa"));
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setTabKeyNavigation(false);
+    new FilterKeys(filter, table);
+}
+
+QSplitter *splitPlayersAndDetail(QWidget *parent, QWidget *players, QWidget *detail)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, parent);
+    splitter->addWidget(players);
+    splitter->addWidget(detail);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
+void addPlayerWindowShortcuts(QWidget *window, QLineEdit *filter, QTableView *table,
+                              const std::function<void()> &exportReport, const std::function<void()> &printReport)
+{
+    const auto shortcut = [window](const QKeySequence &keys, const std::function<void()> &slot,
+                                   Qt::ConnectionType type) {
+        QObject::connect(new QShortcut(keys, window), &QShortcut::activated, window, slot, type);
+    };
+    shortcut(
+        QKeySequence::Find,
+        [filter] {
+            filter->setFocus(Qt::ShortcutFocusReason);
+            filter->selectAll();
+        },
+        Qt::AutoConnection);
+    shortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_W), [window] { window->close(); }, Qt::QueuedConnection);
+    shortcut(
+        QKeySequence(Qt::Key_F4), [table] { sortByCurrentColumn(table); }, Qt::AutoConnection);
+    shortcut(QKeySequence::Save, exportReport, Qt::QueuedConnection);
+    shortcut(QKeySequence::Print, printReport, Qt::QueuedConnection);
+}
+
+void sizeToScreen(QWidget *window)
+{
+    QSize size(1240, 720);
+    if (const QScreen *screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
+    window->resize(size);
+}
 
 QLineEdit *makeNameFilter(QWidget *parent)
 {

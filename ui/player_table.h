@@ -5,13 +5,55 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QAbstractItemModel;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSplitter;
 class QTableView;
 class QWidget;
 class ReportSource;
+
+// The window's head: the title in larger bold type, the facts below it,
+// then the words on the FIDE list in force. lines: the title, then the facts.
+struct WindowHeader {
+    QLabel *title;
+    QLabel *facts;
+    QLabel *listWords;
+};
+WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords);
+
+// "Exportar…" and "Imprimir…", with their shortcuts in their tooltips.
+struct ReportButtons {
+    QPushButton *exportButton;
+    QPushButton *printButton;
+};
+ReportButtons makeReportButtons(QWidget *parent);
+
+// What every table of players is alike in: whole rows, one at a time, one
+// line high each (so that the view need not measure thousands), Tab past
+// it (arrows move inside), and the name filter's keys leading into it.
+// Sorting, editing and the columns' widths are the caller's.
+void setUpPlayerTable(QTableView *table, QAbstractItemModel *model, const QString &accessibleName, QLineEdit *filter);
+
+// The players above, the chosen player's detail below, three to one; the
+// splitter can squeeze neither away.
+QSplitter *splitPlayersAndDetail(QWidget *parent, QWidget *players, QWidget *detail);
+
+// The keys a window of players answers alike: Ctrl+F to the filter, Ctrl+W
+// closes, F4 sorts by the current column, Ctrl+S exports, Ctrl+P prints.
+// Export and print are queued, so that a failure reaches the application's
+// error box from the event loop, never through Qt's own code.
+void addPlayerWindowShortcuts(QWidget *window, QLineEdit *filter, QTableView *table,
+                              const std::function<void()> &exportReport, const std::function<void()> &printReport);
+
+// A window of players opens at 1240 × 720, or within the screen it opens on.
+void sizeToScreen(QWidget *window);
 
 // Each column as wide as its widest line of header or of the first rows,
 // plus the sort arrow's room.
