@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace xadrelo::app {
+
 #ifndef XADRELO_CONTACT_EMAIL
 #define XADRELO_CONTACT_EMAIL "xadrelo@example.org"
 #endif
@@ -18,17 +20,17 @@ namespace {
 constexpr int kClientWidth = 366;
 constexpr int kClientHeight = 219;
 
-const ControlSpec kControls[] = {
-    {ControlKind::Bevel, "Bevel1", {0, 0, kClientWidth, kClientHeight}},
-    {ControlKind::Label, "Label1", {16, 16, 144, 20}, "Xadrelo"},
-    {ControlKind::Label, "Label3", {16, 40, 248, 20}, "Vers\u00e3o 1.0 - Beta 1"},
-    {ControlKind::Label, "Label4", {16, 72, 341, 16}, "Autor:  Equipe Xadrelo"},
-    {ControlKind::Label, "Label5", {16, 88, 251, 16}, "E-mail: " XADRELO_CONTACT_EMAIL},
-    {ControlKind::Label,
+const ui::ControlSpec kControls[] = {
+    {ui::ControlKind::Bevel, "Bevel1", {0, 0, kClientWidth, kClientHeight}},
+    {ui::ControlKind::Label, "Label1", {16, 16, 144, 20}, "Xadrelo"},
+    {ui::ControlKind::Label, "Label3", {16, 40, 248, 20}, "Vers\u00e3o 1.0 - Beta 1"},
+    {ui::ControlKind::Label, "Label4", {16, 72, 341, 16}, "Autor:  Equipe Xadrelo"},
+    {ui::ControlKind::Label, "Label5", {16, 88, 251, 16}, "E-mail: " XADRELO_CONTACT_EMAIL},
+    {ui::ControlKind::Label,
      "Label2",
      {16, 120, 325, 52},
      "Este programa \u00e9 software livre, distribu\u00eddo sob a licen\u00e7a MIT, sem nenhuma garantia."},
-    {ControlKind::Button, "Button1", {264, 176, 75, 25}, "&OK"},
+    {ui::ControlKind::Button, "Button1", {264, 176, 75, 25}, "&OK"},
 };
 
 void paint(QLabel *label, const QFont &font, const QColor &colour)
@@ -46,7 +48,7 @@ TFormSobre::TFormSobre(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSobre"));
     setWindowTitle(QStringLiteral("Sobre"));
-    setFont(pixelFont("MS Sans Serif", 11, QFont::SansSerif));
+    setFont(ui::pixelFont("MS Sans Serif", 11, QFont::SansSerif));
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
     QPalette black = palette();
@@ -54,7 +56,7 @@ TFormSobre::TFormSobre(QWidget *parent)
     setPalette(black);
     setAutoFillBackground(true);
 
-    createControls(this, kControls);
+    ui::createControls(this, kControls);
     Bevel1 = findChild<QFrame *>(QStringLiteral("Bevel1"));
     Label1 = findChild<QLabel *>(QStringLiteral("Label1"));
     Label2 = findChild<QLabel *>(QStringLiteral("Label2"));
@@ -64,14 +66,14 @@ TFormSobre::TFormSobre(QWidget *parent)
     Button1 = findChild<QPushButton *>(QStringLiteral("Button1"));
 
     const QColor silver(0xC0, 0xC0, 0xC0);
-    paint(Label1, pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
-    paint(Label3, pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
-    paint(Label4, pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
-    paint(Label5, pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
-    paint(Label2, pixelFont("Courier", 13, QFont::TypeWriter, true), Qt::white);
+    paint(Label1, ui::pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
+    paint(Label3, ui::pixelFont("Courier", 20, QFont::TypeWriter, true), Qt::red);
+    paint(Label4, ui::pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
+    paint(Label5, ui::pixelFont("Courier", 16, QFont::TypeWriter, true), silver);
+    paint(Label2, ui::pixelFont("Courier", 13, QFont::TypeWriter, true), Qt::white);
     Label2->setWordWrap(true);
     for (QLabel *label : {Label1, Label2, Label3, Label4, Label5})
-        fitLabel(label);
+        ui::fitLabel(label);
 
     // The OK button is the only control that takes the focus.
     for (QWidget *control : findChildren<QWidget *>())
@@ -86,8 +88,8 @@ void TFormSobre::showEvent(QShowEvent *event)
     // Centred the first time; later showings keep wherever it then is.
     if (!placed_) {
         placed_ = true;
-        centreOnScreen(this);
-        centreFrameWhenKnown(this);
+        ui::centreOnScreen(this);
+        ui::centreFrameWhenKnown(this);
     }
     QDialog::showEvent(event);
     activateWindow();
@@ -108,3 +110,5 @@ void TFormSobre::Button1Click()
 {
     reject(); // a modal showing ends with "cancel", like the close box
 }
+
+} // namespace xadrelo::app

@@ -6,6 +6,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace xadrelo::app {
+
 // The About dialog: title, version, author, contact and terms of use.
 class TFormSobre : public QDialog {
     Q_OBJECT
@@ -29,3 +31,5 @@ private:
 };
 
 extern TFormSobre *FormSobre;
+
+} // namespace xadrelo::app

@@ -13,6 +13,8 @@
 #include <QTranslator>
 #include <QWindow>
 
+namespace xadrelo::app {
+
 namespace {
 
 // A modal box comes straight back when minimised: a window manager may
@@ -99,3 +101,5 @@ void Application::showError(const QString &message)
     if (active != nullptr)
         active->activateWindow();
 }
+
+} // namespace xadrelo::app

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+namespace xadrelo::app {
+
 // The application object: it shows every error that escapes a handler in
 // an error box and carries on.
 class Application : public QApplication {
@@ -22,3 +24,5 @@ public:
 
     void showError(const QString &message);
 };
+
+} // namespace xadrelo::app

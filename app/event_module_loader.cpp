@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace xadrelo::app {
+
 #ifndef XADRELO_EVENT_MODULE
 #error "XADRELO_EVENT_MODULE: the module's path from the programs' folder"
 #endif
@@ -57,23 +59,25 @@ QString eventModulePath()
                            QStringLiteral(XADRELO_EVENT_MODULE));
 }
 
-EventModule loadEventModule(const QString &path)
+ui::EventModule loadEventModule(const QString &path)
 {
-    return {reinterpret_cast<MakeEventWindow *>(moduleEntry(path, kMakeEventWindowSymbol)),
-            reinterpret_cast<MakePeriodWindow *>(moduleEntry(path, kMakePeriodWindowSymbol))};
+    return {reinterpret_cast<ui::MakeEventWindow *>(moduleEntry(path, ui::kMakeEventWindowSymbol)),
+            reinterpret_cast<ui::MakePeriodWindow *>(moduleEntry(path, ui::kMakePeriodWindowSymbol))};
 }
 
-LookUpPlayers *loadPlayerLookup(const QString &path)
+ui::LookUpPlayers *loadPlayerLookup(const QString &path)
 {
-    return reinterpret_cast<LookUpPlayers *>(moduleEntry(path, kLookUpPlayersSymbol));
+    return reinterpret_cast<ui::LookUpPlayers *>(moduleEntry(path, ui::kLookUpPlayersSymbol));
 }
 
-OpenPlayerCard *loadPlayerCard(const QString &path)
+ui::OpenPlayerCard *loadPlayerCard(const QString &path)
 {
-    return reinterpret_cast<OpenPlayerCard *>(moduleEntry(path, kOpenPlayerCardSymbol));
+    return reinterpret_cast<ui::OpenPlayerCard *>(moduleEntry(path, ui::kOpenPlayerCardSymbol));
 }
 
-ImportFideList *loadListImport(const QString &path)
+ui::ImportFideList *loadListImport(const QString &path)
 {
-    return reinterpret_cast<ImportFideList *>(moduleEntry(path, kImportFideListSymbol));
+    return reinterpret_cast<ui::ImportFideList *>(moduleEntry(path, ui::kImportFideListSymbol));
 }
+
+} // namespace xadrelo::app

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace xadrelo::app {
+
 // Where the program finds the event windows' module: the installed layout's
 // path from the programs' folder to it (../lib/xadrelo or the like, set at
 // configure time), taken from the folder the running program is in, so
@@ -15,14 +17,16 @@ QString eventModulePath();
 // returns the functions that build event and period windows. Raises
 // io::FileError, in Portuguese and naming the file, when it is missing or
 // cannot be loaded.
-EventModule loadEventModule(const QString &path);
+ui::EventModule loadEventModule(const QString &path);
 
 // The same module's lookup of players in the FIDE lists, for the rating
 // window's completion; loaded on the first completion, the same way.
-LookUpPlayers *loadPlayerLookup(const QString &path);
+ui::LookUpPlayers *loadPlayerLookup(const QString &path);
 
 // And its players' cards, opened from the completion, loaded the same way.
-OpenPlayerCard *loadPlayerCard(const QString &path);
+ui::OpenPlayerCard *loadPlayerCard(const QString &path);
 
 // The same module's import of a FIDE list, for the rating window's Ctrl+L.
-ImportFideList *loadListImport(const QString &path);
+ui::ImportFideList *loadListImport(const QString &path);
+
+} // namespace xadrelo::app

@@ -18,12 +18,14 @@
 #include <QShortcut>
 #include <QTimer>
 
-EventOpener::EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent)
+namespace xadrelo::app {
+
+EventOpener::EventOpener(ui::TFormRating &rating, WindowMaker maker, QObject *parent)
     : QObject(parent), rating_(rating), maker_(std::move(maker))
 {
-    connect(&rating_, &TFormRating::openEventAsked, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
+    connect(&rating_, &ui::TFormRating::openEventAsked, this, &EventOpener::askAndOpen, Qt::QueuedConnection);
     connect(
-        &rating_, &TFormRating::eventFilesDropped, this, [this](const QStringList &paths) { openAll(paths); },
+        &rating_, &ui::TFormRating::eventFilesDropped, this, [this](const QStringList &paths) { openAll(paths); },
         Qt::QueuedConnection);
 }
 
@@ -44,7 +46,7 @@ bool EventOpener::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) && watched != &rating_) {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList paths = droppedLocalFiles(drop->mimeData());
+        const QStringList paths = ui::droppedLocalFiles(drop->mimeData());
         if (paths.isEmpty())
             return false;
         drop->acceptProposedAction();
@@ -96,7 +98,7 @@ xadrelo::trf::Event readEvent(const QString &path)
 
 } // namespace
 
-const EventModule &EventOpener::module()
+const ui::EventModule &EventOpener::module()
 {
     if (module_.event == nullptr)
         module_ = maker_();
@@ -106,8 +108,9 @@ const EventModule &EventOpener::module()
 QWidget *EventOpener::open(const QString &path)
 {
     xadrelo::trf::Event event = readEvent(path);
-    return show(module().event(std::move(event), path,
-                               [this](QWidget *from, const CalculatorGames &games) { sendToCalculator(from, games); }));
+    return show(module().event(std::move(event), path, [this](QWidget *from, const ui::CalculatorGames &games) {
+        sendToCalculator(from, games);
+    }));
 }
 
 QWidget *EventOpener::openAll(const QStringList &paths)
@@ -166,7 +169,7 @@ QString EventOpener::replaceQuestion(std::size_t have, std::size_t bring)
                               : QStringLiteral("pelas %1 partidas deste jogador?").arg(bring));
 }
 
-void EventOpener::sendToCalculator(QWidget *from, const CalculatorGames &games)
+void EventOpener::sendToCalculator(QWidget *from, const ui::CalculatorGames &games)
 {
     if (rating_.gameList().size() > 0) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("Xadrelo"),
@@ -179,10 +182,12 @@ void EventOpener::sendToCalculator(QWidget *from, const CalculatorGames &games)
         if (ask.exec() != QMessageBox::Yes)
             return;
     }
-    std::vector<GameList::Entry> entries;
+    std::vector<ui::GameList::Entry> entries;
     entries.reserve(games.games.size());
-    for (const CalculatorGames::Game &game : games.games)
+    for (const ui::CalculatorGames::Game &game : games.games)
         entries.push_back({game.name, game.rating, game.result});
     rating_.showForEvent();
     rating_.loadGames(games.playerRating, entries);
 }
+
+} // namespace xadrelo::app

@@ -10,7 +10,11 @@
 
 #include <functional>
 
+namespace xadrelo::ui {
 class TFormRating;
+}
+
+namespace xadrelo::app {
 
 // Opens tournament report files in event windows, beside the rating window
 // or on their own, and takes a player's games from an event window to the
@@ -22,9 +26,9 @@ public:
     // Where the event windows come from: found the first time an event is
     // opened (the program loads its module then) and kept. It may raise
     // io::FileError.
-    using WindowMaker = std::function<EventModule()>;
+    using WindowMaker = std::function<ui::EventModule()>;
 
-    EventOpener(TFormRating &rating, WindowMaker maker, QObject *parent = nullptr);
+    EventOpener(ui::TFormRating &rating, WindowMaker maker, QObject *parent = nullptr);
     ~EventOpener() override;
 
     // Reads the file and shows its event window. Raises io::FileError, with
@@ -61,12 +65,14 @@ private:
 
     void place(QWidget &window) const;
     QWidget *show(QWidget *window);
-    const EventModule &module();
-    void sendToCalculator(QWidget *from, const CalculatorGames &games);
+    const ui::EventModule &module();
+    void sendToCalculator(QWidget *from, const ui::CalculatorGames &games);
 
-    TFormRating &rating_;
+    ui::TFormRating &rating_;
     WindowMaker maker_;
-    EventModule module_;
+    ui::EventModule module_;
     QList<QPointer<QWidget>> windows_;
     bool ratingIsMain_ = false;
 };
+
+} // namespace xadrelo::app

@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+using namespace xadrelo::app;
+using namespace xadrelo::ui;
+
 int main(int argc, char **argv)
 {
     Application app(argc, argv);

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 std::string bigEvent()

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -29,6 +29,8 @@
 #include <optional>
 #include <string_view>
 
+namespace xadrelo::ui {
+
 TFormRating *FormRating = nullptr;
 
 namespace {
@@ -334,3 +336,5 @@ void TFormRating::setResult(const QString &text)
     Label6->setText(text);
     fitLabel(Label6);
 }
+
+} // namespace xadrelo::ui

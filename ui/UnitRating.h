@@ -13,6 +13,9 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace xadrelo::ui {
+
 class PlayerCompleter;
 class StringGrid;
 
@@ -82,3 +85,5 @@ private:
 };
 
 extern TFormRating *FormRating;
+
+} // namespace xadrelo::ui

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace xadrelo::ui {
+
 // The local files a drag carries, the only ones a window can open.
 inline QStringList droppedLocalFiles(const QMimeData *data)
 {
@@ -14,3 +16,5 @@ inline QStringList droppedLocalFiles(const QMimeData *data)
                 paths << url.toLocalFile();
     return paths;
 }
+
+} // namespace xadrelo::ui

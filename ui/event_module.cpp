@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace xadrelo::ui {
+
 QWidget *makeEventWindow(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator)
 {
     auto *window = new EventWindow(std::move(event), path);
@@ -42,3 +44,5 @@ void importFideList(QWidget *parent)
 {
     ListImports::instance().askAndImport(parent);
 }
+
+} // namespace xadrelo::ui

@@ -25,6 +25,8 @@
 
 class QWidget;
 
+namespace xadrelo::ui {
+
 // A player's rating and counted games, as the rating window's game list
 // takes them.
 struct CalculatorGames {
@@ -93,3 +95,5 @@ QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal);
 using ImportFideList = void(QWidget *parent);
 inline constexpr char kImportFideListSymbol[] = "xadrelo_import_fide_list";
 void importFideList(QWidget *parent);
+
+} // namespace xadrelo::ui

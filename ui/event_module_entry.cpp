@@ -6,6 +6,8 @@
 
 #include <type_traits>
 
+using namespace xadrelo::ui;
+
 extern "C" __attribute__((visibility("default"))) QWidget *
 xadrelo_make_event_window(xadrelo::trf::Event &&event, const QString &path, const ToCalculator &toCalculator)
 {

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <vector>
 
+namespace xadrelo::ui {
+
 namespace {
 
 using xadrelo::event::CellKind;
@@ -410,3 +412,5 @@ void writeReport(const ReportSource &report, const QString &path)
         }
     throw xadrelo::io::FileError(path.toStdString() + ": formato desconhecido; use .csv, .xlsx ou .pdf");
 }
+
+} // namespace xadrelo::ui

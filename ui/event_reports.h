@@ -10,6 +10,8 @@
 
 class QPagedPaintDevice;
 
+namespace xadrelo::ui {
+
 // A report (an event's or a period's) in the forms users take elsewhere:
 // every player in the table's order, with the report's columns. Numbers in
 // files use a decimal point, so that any program reads them.
@@ -47,3 +49,5 @@ void writeReport(const ReportSource &report, const QString &path, ReportFormat f
 // The same in the format the file's extension names (.csv, the international
 // form; .xlsx or .pdf).
 void writeReport(const ReportSource &report, const QString &path);
+
+} // namespace xadrelo::ui

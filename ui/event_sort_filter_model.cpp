@@ -2,6 +2,8 @@
 
 #include "ui/player_rows_model.h"
 
+namespace xadrelo::ui {
+
 EventSortFilterModel::EventSortFilterModel(PlayerRowsModel &source, QObject *parent)
     : QSortFilterProxyModel(parent), source_(source)
 {
@@ -55,3 +57,5 @@ bool EventSortFilterModel::lessThan(const QModelIndex &left, const QModelIndex &
     }
     return descending ? a > b : a < b; // ties keep the starting order either way
 }
+
+} // namespace xadrelo::ui

@@ -2,6 +2,8 @@
 
 #include <QSortFilterProxyModel>
 
+namespace xadrelo::ui {
+
 class PlayerRowsModel;
 
 // A table of players (an event's or a period's) as the user orders and
@@ -27,3 +29,5 @@ private:
     QString folded_;
     bool onlyDifferences_ = false;
 };
+
+} // namespace xadrelo::ui

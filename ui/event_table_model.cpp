@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace xadrelo::ui {
+
 using xadrelo::event::CellKind;
 using xadrelo::event::PlayerFigures;
 using xadrelo::event::ReportColumn;
@@ -151,7 +153,7 @@ QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoi
     default:
         break;
     }
-    return ::cellText(table_.cell(r, column), decimalPoint);
+    return ui::cellText(table_.cell(r, column), decimalPoint);
 }
 
 const QCollatorSortKey &EventTableModel::textKey(int row, EventColumn column) const
@@ -346,3 +348,5 @@ xadrelo::event::Cell EventTableModel::reportCell(int row, int column) const
 {
     return table_.cell(static_cast<std::size_t>(row), fileColumns_[static_cast<std::size_t>(column)]);
 }
+
+} // namespace xadrelo::ui

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace xadrelo::ui {
+
 // The columns of the event table, in their order on screen: a view of the
 // event's report table.
 enum class EventColumn {
@@ -127,3 +129,5 @@ private:
     std::vector<QString> names_, titles_, federations_, folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
 };
+
+} // namespace xadrelo::ui

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+namespace xadrelo::ui {
+
 namespace {
 
 const QString kOpenTip = QStringLiteral("Leva o rating e as partidas contadas para a janela de rating (Ctrl+Enter)");
@@ -439,3 +441,5 @@ bool EventWindow::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace xadrelo::ui

@@ -10,16 +10,19 @@
 #include <memory>
 #include <vector>
 
-class EventSortFilterModel;
-class EventTableModel;
 class QAction;
 class QCheckBox;
-class PlayerGamesModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+
+namespace xadrelo::ui {
+
+class EventSortFilterModel;
+class EventTableModel;
+class PlayerGamesModel;
 
 // The window of one event read from a tournament report: a header, the
 // table of every player by both rules, the selected player's games, and the
@@ -108,3 +111,5 @@ private:
     QPushButton *openButton_;
     QAction *cardAction_;
 };
+
+} // namespace xadrelo::ui

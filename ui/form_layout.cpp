@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace xadrelo::ui {
+
 void createControls(QWidget *form, std::span<const ControlSpec> controls)
 {
     for (const ControlSpec &entry : controls) {
@@ -180,3 +182,5 @@ QFont pixelFont(const char *family, int pixels, QFont::StyleHint hint, bool bold
     font.setBold(bold);
     return font;
 }
+
+} // namespace xadrelo::ui

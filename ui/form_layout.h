@@ -8,6 +8,8 @@
 class QLabel;
 class QWidget;
 
+namespace xadrelo::ui {
+
 // One control of a form as data: what it is, its object name (the member
 // name, so tests find it with findChild), where it sits in the client area
 // and its caption. Forms are built from a table of these.
@@ -44,3 +46,5 @@ void centreFrameWhenKnown(QWidget *window);
 // A font of the family at a size in pixels (designed at 96 dots per inch);
 // where the family is missing, the hint lets the platform pick a look-alike.
 QFont pixelFont(const char *family, int pixels, QFont::StyleHint hint, bool bold = false);
+
+} // namespace xadrelo::ui

@@ -2,6 +2,8 @@
 
 #include "ui/string_grid.h"
 
+namespace xadrelo::ui {
+
 GameList::GameList(StringGrid &grid) : grid_(grid)
 {
 }
@@ -49,3 +51,5 @@ std::vector<GameList::Entry> GameList::entries() const
         list.push_back({grid_.cell(0, row), grid_.cell(1, row), grid_.cell(2, row)});
     return list;
 }
+
+} // namespace xadrelo::ui

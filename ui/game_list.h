@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace xadrelo::ui {
+
 // The games the player has entered, kept in a three-column grid whose cells
 // are their only storage: row 0 holds the titles, rows 1 to RowCount - 2 the
 // entries in the order they were inserted, and the last row is the always
@@ -45,3 +47,5 @@ private:
     StringGrid &grid_;
     int selectedRow_ = 0;
 };
+
+} // namespace xadrelo::ui

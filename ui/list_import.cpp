@@ -29,6 +29,8 @@
 #include <exception>
 #include <string>
 
+namespace xadrelo::ui {
+
 namespace {
 
 using xadrelo::lists::Month;
@@ -317,3 +319,5 @@ QPushButton *makeListImportButton(QWidget *window)
     QObject::connect(shortcut, &QShortcut::activated, window, ask, Qt::QueuedConnection);
     return button;
 }
+
+} // namespace xadrelo::ui

@@ -18,6 +18,8 @@
 class QPushButton;
 class QWidget;
 
+namespace xadrelo::ui {
+
 class ListImport;
 
 // The program's imports: one at a time.
@@ -54,3 +56,5 @@ private:
 // The button "Importar lista FIDE…" for a window whose layout has room for
 // it, with the window's Ctrl+L.
 QPushButton *makeListImportButton(QWidget *window);
+
+} // namespace xadrelo::ui

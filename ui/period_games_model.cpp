@@ -3,6 +3,8 @@
 #include "event/report_table.h"
 #include "ui/player_games_model.h"
 
+namespace xadrelo::ui {
+
 PeriodGamesModel::PeriodGamesModel(const xadrelo::event::RatingPeriod &period, QObject *parent)
     : QAbstractTableModel(parent), period_(period)
 {
@@ -56,3 +58,5 @@ QVariant PeriodGamesModel::headerData(int section, Qt::Orientation orientation, 
         return section == Event ? QStringLiteral("Torneio") : PlayerGamesModel::columnTitle(section - FirstRoundColumn);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+} // namespace xadrelo::ui

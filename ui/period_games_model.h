@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace xadrelo::ui {
+
 // The rounds of one player of a rating period, event after event: the
 // event, then what the games of an event's player show (PlayerGamesModel's
 // columns).
@@ -37,3 +39,5 @@ private:
     // Each row's entry of the player (among his events) and round.
     std::vector<std::pair<std::size_t, std::size_t>> rows_;
 };
+
+} // namespace xadrelo::ui

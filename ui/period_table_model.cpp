@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+namespace xadrelo::ui {
+
 using xadrelo::event::Cell;
 using xadrelo::event::CellKind;
 using xadrelo::event::PeriodColumn;
@@ -164,3 +166,5 @@ Cell PeriodTableModel::reportCell(int row, int column) const
 {
     return table_.cell(static_cast<std::size_t>(row), fileColumns_[static_cast<std::size_t>(column)]);
 }
+
+} // namespace xadrelo::ui

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace xadrelo::ui {
+
 // Every player of a rating period once, with each event's games and points
 // and the period's K, change and new rating: a view of the period's report
 // table, in the columns event::periodWindowColumns gives. Read only: the
@@ -58,3 +60,5 @@ private:
     std::vector<QString> folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
 };
+
+} // namespace xadrelo::ui

@@ -16,6 +16,8 @@
 #include <QSplitter>
 #include <QTableView>
 
+namespace xadrelo::ui {
+
 namespace {
 
 // The events, each named as its file is, for the period's messages.
@@ -163,3 +165,5 @@ void PeriodWindow::printReport()
 {
     printReportAsked(this, *table_, windowTitle());
 }
+
+} // namespace xadrelo::ui

@@ -12,12 +12,15 @@
 #include <memory>
 #include <vector>
 
-class EventSortFilterModel;
-class PeriodGamesModel;
-class PeriodTableModel;
 class QLabel;
 class QLineEdit;
 class QTableView;
+
+namespace xadrelo::ui {
+
+class EventSortFilterModel;
+class PeriodGamesModel;
+class PeriodTableModel;
 
 // The window of a rating period, several events rated as one: a header
 // naming every event, the table of every player once with each event's
@@ -67,3 +70,5 @@ private:
     QLabel *detail_;
     QTableView *gameTable_;
 };
+
+} // namespace xadrelo::ui

@@ -36,6 +36,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace xadrelo::ui {
+
 namespace {
 
 using xadrelo::lists::HistoryEntry;
@@ -425,3 +427,5 @@ void PlayerCard::saveChartAsked()
         return;
     saveChart(dialog.selectedFiles().front());
 }
+
+} // namespace xadrelo::ui

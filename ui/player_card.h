@@ -21,6 +21,8 @@ class QChartView;
 class QLabel;
 class QTableView;
 
+namespace xadrelo::ui {
+
 struct PlayerCardData {
     std::int64_t fideId = 0;
     // The list asked for (the list in force, or the latest one).
@@ -77,3 +79,5 @@ private:
     QTableView *table_;
     QChartView *chartView_;
 };
+
+} // namespace xadrelo::ui

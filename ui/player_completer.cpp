@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace xadrelo::ui {
+
 namespace {
 
 enum Column { Name, Federation, Title, Standard, Columns };
@@ -262,3 +264,5 @@ bool PlayerCompleter::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace xadrelo::ui

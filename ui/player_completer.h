@@ -19,6 +19,8 @@
 
 class QLineEdit;
 
+namespace xadrelo::ui {
+
 // The players found for the text typed, as the popup shows them.
 class CompletionModel : public QAbstractTableModel {
     Q_OBJECT
@@ -85,3 +87,5 @@ private:
     bool pending_ = false;
     bool failed_ = false;
 };
+
+} // namespace xadrelo::ui

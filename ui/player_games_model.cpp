@@ -4,6 +4,8 @@
 
 #include "arith/fide_rating.h"
 
+namespace xadrelo::ui {
+
 using xadrelo::GameCount;
 
 namespace {
@@ -154,3 +156,5 @@ QVariant PlayerGamesModel::headerData(int section, Qt::Orientation orientation, 
         return columnTitle(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+} // namespace xadrelo::ui

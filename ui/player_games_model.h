@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+namespace xadrelo::ui {
+
 // The rounds of one player of an event: round, colour, opponent, the
 // opponent's rating, the result, whether the game counts (and why not) and
 // FIDE's dR for it.
@@ -39,3 +41,5 @@ private:
     const xadrelo::event::EventRatings &ratings_;
     int player_ = -1;
 };
+
+} // namespace xadrelo::ui

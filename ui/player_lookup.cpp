@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace xadrelo::ui {
+
 namespace {
 
 // The database stays open between keystrokes; a new one is opened when the
@@ -43,3 +45,5 @@ PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit)
     }
     return answer;
 }
+
+} // namespace xadrelo::ui

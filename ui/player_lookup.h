@@ -15,6 +15,8 @@ class QWidget;
 #include <optional>
 #include <vector>
 
+namespace xadrelo::ui {
+
 // A player as the completion shows one.
 struct LookedUpPlayer {
     std::int64_t fideId = 0;
@@ -39,3 +41,5 @@ using PlayerLookup = std::function<PlayerLookupAnswer(const QString &text, std::
 // window over the one given; raises std::runtime_error with the line to
 // show when it cannot.
 using PlayerCardOpener = std::function<void(std::int64_t fideId, QWidget *over)>;
+
+} // namespace xadrelo::ui

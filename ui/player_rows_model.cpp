@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace xadrelo::ui {
+
 QString PlayerRowsModel::foldedForSearch(const QString &text)
 {
     QString folded;
@@ -19,3 +21,5 @@ QCollator PlayerRowsModel::playerCollator()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
+
+} // namespace xadrelo::ui

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace xadrelo::ui {
+
 // A table of players as the sort and filter model reads it: straight from
 // the figures, since a QVariant per comparison would cost more than the
 // comparison at thousands of players. An event's table and a period's.
@@ -31,3 +33,5 @@ public:
     // Names, titles and federations in Portuguese order, case aside.
     static QCollator playerCollator();
 };
+
+} // namespace xadrelo::ui

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace xadrelo::ui {
+
 WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords)
 {
     auto *title = new QLabel(lines.value(0), parent);
@@ -274,3 +276,5 @@ void printReportAsked(QWidget *parent, const ReportSource &report, const QString
         return;
     printReport(report, printer);
 }
+
+} // namespace xadrelo::ui

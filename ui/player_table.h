@@ -17,6 +17,9 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QWidget;
+
+namespace xadrelo::ui {
+
 class ReportSource;
 
 // The window's head: the title in larger bold type, the facts below it,
@@ -104,3 +107,5 @@ void exportReportAsked(QWidget *parent, const ReportSource &report, const QStrin
 
 // The print dialog, then the report on the printer chosen.
 void printReportAsked(QWidget *parent, const ReportSource &report, const QString &documentName);
+
+} // namespace xadrelo::ui

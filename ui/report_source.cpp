@@ -4,6 +4,8 @@
 
 #include "arith/fide_rating.h"
 
+namespace xadrelo::ui {
+
 using xadrelo::event::CellKind;
 
 namespace {
@@ -39,3 +41,5 @@ QString cellText(const xadrelo::event::Cell &cell, QChar decimalPoint)
     }
     return {};
 }
+
+} // namespace xadrelo::ui

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace xadrelo::ui {
+
 // What the report writers (CSV, spreadsheet, PDF, printout) read, the same
 // for an event's window and a period's: the lines above the table, the
 // columns with their titles, and the cells, formatted by cellText alone.
@@ -38,3 +40,5 @@ protected:
 // A cell's text with the decimal separator given: ',' on screen, '.' in a
 // file other programs read. Empty for an empty cell.
 QString cellText(const xadrelo::event::Cell &cell, QChar decimalPoint);
+
+} // namespace xadrelo::ui

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace xadrelo::ui {
+
 StringGridModel::StringGridModel(int columns, int rows, QObject *parent)
     : QAbstractTableModel(parent), columns_(columns), rowCount_(rows)
 {
@@ -447,3 +449,5 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
     if (column != currentColumn_ || row != currentRow_)
         moveCurrent(column, row, event->modifiers() & Qt::ShiftModifier);
 }
+
+} // namespace xadrelo::ui

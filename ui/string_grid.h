@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace xadrelo::ui {
+
 class StringGrid;
 
 // Owns every cell of a StringGrid, also the cells of rows past the row
@@ -143,3 +145,5 @@ private:
     QWidget *frameOverlay_ = nullptr;
     bool drawn_ = false; // the current cell is highlighted: a selection has been reported since start or clearing
 };
+
+} // namespace xadrelo::ui

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+using namespace xadrelo::ui;
+using namespace xadrelo::app;
+
 class EventModuleTest : public QObject {
     Q_OBJECT
 
@@ -43,7 +46,7 @@ private slots:
             sent = games;
             ++calls;
         }));
-        QCOMPARE(QLatin1String(window->metaObject()->className()), QLatin1String("EventWindow"));
+        QCOMPARE(QLatin1String(window->metaObject()->className()), QLatin1String("xadrelo::ui::EventWindow"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Torneio Aberto de Teste — Xadrelo"));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -30,6 +30,9 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace xadrelo::ui;
+using namespace xadrelo::app;
+
 // Answers the question before the game list is replaced, as told, and
 // counts the times it was asked.
 class QuestionAnswerer : public QObject {

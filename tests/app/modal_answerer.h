@@ -51,6 +51,7 @@ protected:
 private:
     void answer(QDialog *modal)
     {
+        using xadrelo::ui::FormRating;
         if (modal == nullptr || !modal->isVisible())
             return;
         Modal m;
@@ -69,7 +70,7 @@ private:
             m.icon = box->icon();
             seen.append(m);
             box->button(QMessageBox::Ok)->click();
-        } else if (auto *about = qobject_cast<TFormSobre *>(modal)) {
+        } else if (auto *about = qobject_cast<xadrelo::app::TFormSobre *>(modal)) {
             m.kind = "about";
             seen.append(m);
             about->Button1->click();

@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+using namespace xadrelo::ui;
+using namespace xadrelo::app;
+
 namespace {
 
 struct Entry {

@@ -26,6 +26,9 @@
 #include <functional>
 #include <memory>
 
+using namespace xadrelo::ui;
+using namespace xadrelo::app;
+
 class WindowTest : public QObject {
     Q_OBJECT
 

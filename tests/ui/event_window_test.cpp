@@ -35,6 +35,8 @@
 #include <iterator>
 #include <memory>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 xadrelo::trf::Event readFixture(const char *name)

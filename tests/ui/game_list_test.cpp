@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 struct Report {

@@ -29,6 +29,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 using xadrelo::lists::Month;

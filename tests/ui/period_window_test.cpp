@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace xadrelo::ui;
+
 using xadrelo::event::PeriodColumn;
 using xadrelo::event::ReportColumn;
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace xadrelo::ui;
+
 namespace {
 
 std::string fixture(const char *name)
