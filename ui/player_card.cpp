@@ -24,7 +24,6 @@
 #include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -170,22 +169,43 @@ PlayerCard *PlayerCard::open(std::int64_t fideId, std::optional<Month> month, QW
 
 PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Qt::Window), data_(std::move(data))
 {
-    using xadrelo::event::monthWords;
     setObjectName(QStringLiteral("PlayerCard"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const xadrelo::lists::ListedPlayer &p = data_.player;
-    const QString name = p.name.empty() ? QStringLiteral("ID FIDE %1").arg(data_.fideId) : text(p.name);
+    const QString name =
+        data_.player.name.empty() ? QStringLiteral("ID FIDE %1").arg(data_.fideId) : text(data_.player.name);
     setWindowTitle(QStringLiteral("Ficha de %1 — Xadrelo").arg(name));
     setWindowIcon(programIcon());
 
-    auto *title = new QLabel(name, this);
+    auto *title = makeTitleLabel(name, this);
     title->setObjectName(QStringLiteral("PlayerName"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
+    makeChartView();
+    makeHistoryTable();
 
+    auto *top = new QHBoxLayout;
+    top->addLayout(makeFacts(), 1);
+    top->addLayout(makeButtons());
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(chartView_);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(top);
+    for (QLabel *note : makeNotes())
+        layout->addWidget(note);
+    layout->addWidget(splitter, 1);
+
+    sizeToScreen(this, QSize(760, 720));
+    table_->setFocus();
+}
+
+QFormLayout *PlayerCard::makeFacts()
+{
+    const xadrelo::lists::ListedPlayer &p = data_.player;
     auto *facts = new QFormLayout;
     const auto fact = [&](const QString &caption, const QString &value, const char *objectName) {
         QLabel *label = valueLabel(value, this);
@@ -201,7 +221,12 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     if (const std::string sex = xadrelo::event::sexWords(p); !sex.empty())
         fact(QStringLiteral("Sexo"), text(sex), "Sex");
     fact(QStringLiteral("Situação"), text(xadrelo::event::activityWords(p)), "Activity");
+    return facts;
+}
 
+std::array<QLabel *, 2> PlayerCard::makeNotes()
+{
+    using xadrelo::event::monthWords;
     QString source = QStringLiteral("Dados da lista FIDE de %1.").arg(text(monthWords(data_.month)));
     if (data_.month != data_.asked)
         source = QStringLiteral("O jogador não está na lista FIDE de %1: dados da lista de %2.")
@@ -218,7 +243,11 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     note->setObjectName(QStringLiteral("HistoryNote"));
     note->setWordWrap(true);
     note->setVisible(data_.history.size() < 2);
+    return {sourceLabel, note};
+}
 
+void PlayerCard::makeChartView()
+{
     // Made with its chart: a view made without one makes a chart of its own,
     // which setChart would leave to us to delete.
     chartView_ = new QChartView(makeChart(), this);
@@ -227,7 +256,10 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     chartView_->setAccessibleDescription(QStringLiteral("Os mesmos números estão na tabela abaixo"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(240);
+}
 
+void PlayerCard::makeHistoryTable()
+{
     model_ = new HistoryModel(data_.history, this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("HistoryTable"));
@@ -253,7 +285,10 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     connect(copy, &QAction::triggered, this, &PlayerCard::copyTable);
     table_->addAction(copy);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
 
+QBoxLayout *PlayerCard::makeButtons()
+{
     // Queued, so that a file's fault reaches the application's error box
     // from the event loop.
     auto *save = new QAction(QStringLiteral("&Salvar gráfico…"), this);
@@ -270,36 +305,14 @@ PlayerCard::PlayerCard(PlayerCardData data, QWidget *parent) : QWidget(parent, Q
     connect(closeButton, &QPushButton::clicked, this, &PlayerCard::close);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &PlayerCard::close);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &PlayerCard::close);
+    setTabOrder(table_, saveButton);
+    setTabOrder(saveButton, closeButton);
 
-    auto *top = new QHBoxLayout;
-    top->addLayout(facts, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
     buttons->addStretch();
-    top->addLayout(buttons);
-
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(chartView_);
-    splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setChildrenCollapsible(false);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(top);
-    layout->addWidget(sourceLabel);
-    layout->addWidget(note);
-    layout->addWidget(splitter, 1);
-
-    setTabOrder(table_, saveButton);
-    setTabOrder(saveButton, closeButton);
-    QSize size(760, 720);
-    if (const QScreen *screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
-    resize(size);
-    table_->setFocus();
+    return buttons;
 }
 
 PlayerCard::~PlayerCard() = default;

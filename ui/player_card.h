@@ -11,13 +11,16 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class QAbstractItemModel;
+class QBoxLayout;
 class QChart;
 class QChartView;
+class QFormLayout;
 class QLabel;
 class QTableView;
 
@@ -72,6 +75,13 @@ private slots:
     void saveChartAsked();
 
 private:
+    // The constructor's steps; the table before the buttons, which follow
+    // it in the tab order.
+    QFormLayout *makeFacts();
+    std::array<QLabel *, 2> makeNotes(); // where the data come from; a lone month's note
+    void makeChartView();
+    void makeHistoryTable();
+    QBoxLayout *makeButtons();
     QChart *makeChart();
 
     PlayerCardData data_;

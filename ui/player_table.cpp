@@ -24,15 +24,21 @@
 
 namespace xadrelo::ui {
 
-WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords)
+QLabel *makeTitleLabel(const QString &text, QWidget *parent)
 {
-    auto *title = new QLabel(lines.value(0), parent);
-    title->setObjectName(QStringLiteral("EventTitle"));
+    auto *title = new QLabel(text, parent);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);
+    return title;
+}
+
+WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords)
+{
+    auto *title = makeTitleLabel(lines.value(0), parent);
+    title->setObjectName(QStringLiteral("EventTitle"));
     auto *facts = new QLabel(lines.mid(1).join(QLatin1Char('\n')), parent);
     facts->setObjectName(QStringLiteral("EventFacts"));
     facts->setTextFormat(Qt::PlainText);
@@ -105,9 +111,9 @@ void addPlayerWindowShortcuts(QWidget *window, QLineEdit *filter, QTableView *ta
     shortcut(QKeySequence::Print, printReport, Qt::QueuedConnection);
 }
 
-void sizeToScreen(QWidget *window)
+void sizeToScreen(QWidget *window, QSize wanted)
 {
-    QSize size(1240, 720);
+    QSize size = wanted;
     if (const QScreen *screen = window->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
     window->resize(size);

@@ -4,6 +4,7 @@
 // players, its name filter and their reports.
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ class QWidget;
 namespace xadrelo::ui {
 
 class ReportSource;
+
+// A window's title inside it: its text in larger bold type.
+QLabel *makeTitleLabel(const QString &text, QWidget *parent);
 
 // The window's head: the title in larger bold type, the facts below it,
 // then the words on the FIDE list in force. lines: the title, then the facts.
@@ -55,8 +59,9 @@ QSplitter *splitPlayersAndDetail(QWidget *parent, QWidget *players, QWidget *det
 void addPlayerWindowShortcuts(QWidget *window, QLineEdit *filter, QTableView *table,
                               const std::function<void()> &exportReport, const std::function<void()> &printReport);
 
-// A window of players opens at 1240 × 720, or within the screen it opens on.
-void sizeToScreen(QWidget *window);
+// A window opens at the size wanted (a window of players at 1240 × 720), or
+// within the screen it opens on.
+void sizeToScreen(QWidget *window, QSize wanted = QSize(1240, 720));
 
 // Each column as wide as its widest line of header or of the first rows,
 // plus the sort arrow's room.
