@@ -104,7 +104,7 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     view_ = std::make_unique<EventSortFilterModel>(*table_);
     games_ = std::make_unique<PlayerGamesModel>(ratings_);
 
-    makeHeader();
+    head_ = makeWindowHeader(this, table_->headerLines(), listInForce_.words);
     makeTools();
     makePlayerTable();
     makeDetail();
@@ -120,14 +120,6 @@ EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget
     showPlayer();
     sizeToScreen(this);
     playerTable_->setFocus();
-}
-
-void EventWindow::makeHeader()
-{
-    const WindowHeader header = makeWindowHeader(this, table_->headerLines(), listInForce_.words);
-    header_ = header.title;
-    facts_ = header.facts;
-    listWords_ = header.listWords;
 }
 
 void EventWindow::makeTools()
@@ -216,10 +208,10 @@ void EventWindow::layOut()
     detailLayout->addWidget(gameTable_);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(header_);
-    layout->addWidget(facts_);
+    layout->addWidget(head_.title);
+    layout->addWidget(head_.facts);
     auto *listRow = new QHBoxLayout;
-    listRow->addWidget(listWords_, 1);
+    listRow->addWidget(head_.listWords, 1);
     listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
     layout->addLayout(listRow);
     layout->addLayout(tools);
@@ -381,7 +373,7 @@ void EventWindow::openPlayerCard()
 
 void EventWindow::showListInForce()
 {
-    listWords_->setText(listInForce_.words);
+    head_.listWords->setText(listInForce_.words);
     onlyDifferences_->setEnabled(listInForce_.list != nullptr);
     onlyDifferences_->setToolTip(
         listInForce_.list != nullptr

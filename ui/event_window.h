@@ -3,6 +3,7 @@
 #include "event/event_ratings.h"
 #include "trf/tournament_report.h"
 #include "ui/event_module.h"
+#include "ui/player_table.h"
 
 #include <QString>
 #include <QWidget>
@@ -75,7 +76,6 @@ protected:
 private:
     // The constructor's steps, in this order: each reads what those before
     // it made.
-    void makeHeader();
     void makeTools();
     void makePlayerTable();
     void makeDetail();
@@ -97,9 +97,7 @@ private:
     std::unique_ptr<EventTableModel> table_;
     std::unique_ptr<EventSortFilterModel> view_;
     std::unique_ptr<PlayerGamesModel> games_;
-    QLabel *header_;
-    QLabel *facts_;
-    QLabel *listWords_;
+    WindowHeader head_;
     QLineEdit *filter_;
     QCheckBox *onlyDifferences_;
     QSpinBox *everyoneK_;

@@ -29,9 +29,9 @@ QLabel *makeTitleLabel(const QString &text, QWidget *parent);
 // The window's head: the title in larger bold type, the facts below it,
 // then the words on the FIDE list in force. lines: the title, then the facts.
 struct WindowHeader {
-    QLabel *title;
-    QLabel *facts;
-    QLabel *listWords;
+    QLabel *title = nullptr;
+    QLabel *facts = nullptr;
+    QLabel *listWords = nullptr;
 };
 WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const QString &listWords);
 
