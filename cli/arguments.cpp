@@ -60,6 +60,15 @@ BatchOptions Arguments::batchOptions() const
             givenK()};
 }
 
+event::RatingOptions Arguments::ratingOptions() const
+{
+    const std::optional<event::RatingType> type = has(Option::Rapid)      ? event::RatingType::Rapid
+                                                  : has(Option::Blitz)    ? event::RatingType::Blitz
+                                                  : has(Option::Standard) ? std::optional(event::RatingType::Standard)
+                                                                          : std::nullopt;
+    return {givenK(), nullptr, type, has(Option::FileRatings)};
+}
+
 Arguments readArguments(int argc, const char *const *argv)
 {
     Arguments a;
@@ -80,6 +89,12 @@ Arguments readArguments(int argc, const char *const *argv)
         // "The last one wins" would hide a slip: --k 20 --k 40 is a question.
         if (a.has(c->option))
             throw UsageError{std::string(c->name) + " repetida"};
+        // Options that exclude one another are refused as soon as the second
+        // is met.
+        if (!c->excludes.empty())
+            for (const Command &other : commands())
+                if (other.excludes == c->excludes && a.has(other.option))
+                    throw UsageError{std::string(c->excludes)};
         std::string_view value;
         if (!c->value.empty()) {
             if (++i == argc)

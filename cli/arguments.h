@@ -5,6 +5,7 @@
 // that are no option.
 
 #include "cli/field_readers.h"
+#include "event/player_basis.h"
 #include "event/title_norms.h"
 #include "lists/rating_database.h"
 
@@ -37,6 +38,10 @@ enum class Option {
     NormExemption,
     K,
     Explain,
+    FileRatings,
+    Standard,
+    Rapid,
+    Blitz,
     Help,
     Version,
     Count,
@@ -63,6 +68,9 @@ struct Arguments {
     event::NormExemption normExemption() const; // None when not given
     // The rule a calculation follows and how it writes, as a batch line's.
     BatchOptions batchOptions() const;
+    // What an event's figures are rated from: --k, the rating type asked
+    // for and --file-ratings; no list (the run opens the one in force).
+    event::RatingOptions ratingOptions() const;
 };
 
 // K for every player, as --k takes it: a whole number a rule could give,

@@ -83,9 +83,11 @@ int runTrf(const Arguments &a)
     const BatchOptions options = a.batchOptions();
     const std::string path(a.value(Option::Trf));
     const trf::Event event = trf::readReportFile(path); // the file's bytes go before the figures are made
-    // FIDE's rule takes each player's K from the list in force, if any.
-    const std::unique_ptr<lists::PlayerList> list = options.rule == Rule::Fide ? listInForce(event.start()) : nullptr;
-    const event::EventRatings ratings(event, {options.givenK, list.get()});
+    // Both rules rate from the list in force, if any (playerBasis).
+    const std::unique_ptr<lists::PlayerList> list = listInForce(event.start());
+    event::RatingOptions rating = a.ratingOptions();
+    rating.list = list.get();
+    const event::EventRatings ratings(event, rating);
     if (options.rule == Rule::Fide)
         fideReport(ratings, options.explain, writeOut);
     else
@@ -96,7 +98,8 @@ int runTrf(const Arguments &a)
 
 int runPeriod(const Arguments &a)
 {
-    periodReportOfFiles({a.positional.begin(), a.positional.end()}, a.givenK(), a.has(Option::Explain), writeOut);
+    periodReportOfFiles({a.positional.begin(), a.positional.end()}, a.ratingOptions(), a.has(Option::Explain),
+                        writeOut);
     finishOutput();
     return 0;
 }

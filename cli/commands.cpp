@@ -76,13 +76,19 @@ void checkPeriod(const Arguments &a)
         throw UsageError{"--period pede ao menos um arquivo"};
 }
 
+// What an event is rated from: the file's ratings, or a rating type.
+bool ratingsGiven(const Arguments &a)
+{
+    return a.has(Option::FileRatings) || a.has(Option::Standard) || a.has(Option::Rapid) || a.has(Option::Blitz);
+}
+
 // --norms reads the file --trf names, and takes no setting of a
 // calculation.
 void checkNorms(const Arguments &a)
 {
     checkMonth(a);
     if (a.has(Option::Fide) || a.has(Option::K) || a.has(Option::Performance) || a.has(Option::Batch) ||
-        a.has(Option::Period) || !a.positional.empty() || !a.has(Option::Trf))
+        a.has(Option::Period) || ratingsGiven(a) || !a.positional.empty() || !a.has(Option::Trf))
         throw UsageError{"--norms pede --trf ARQUIVO e só vale com --norm-exemption e --explain"};
 }
 
@@ -97,6 +103,8 @@ void checkCalculation(const Arguments &a)
         throw UsageError{"--k só vale com --fide"};
     if (a.has(Option::Performance) && (a.has(Option::Fide) || a.has(Option::Trf)))
         throw UsageError{"--performance não vale com --fide, --k nem --trf"};
+    if (ratingsGiven(a) && !a.has(Option::Trf) && !a.has(Option::Period))
+        throw UsageError{"--file-ratings, --rapid, --blitz e --standard só valem com --trf ou --period"};
     if (a.has(Option::Period))
         return checkPeriod(a);
     const bool trf = a.has(Option::Trf);
@@ -131,13 +139,19 @@ int runVersion(const Arguments &)
 constexpr std::string_view kAbout = "Calcula o novo rating de um jogador de xadrez pelo método do adversário médio\n"
                                     "e da tabela de expectativa da FIDE, com os mesmos dígitos da janela do Xadrelo.\n";
 constexpr std::string_view kListInForce =
-    "  Com --fide --trf, o K de cada jogador da lista em vigor (a última importada\n"
-    "  de um mês até o início do torneio, registro 042) é o K padrão da lista,\n"
-    "  ainda limitado a 700; --k vale sobre ele. Sem K na lista, o K da regra lê\n"
-    "  o ano de nascimento da lista quando o arquivo o deixa em branco.\n";
+    "  Com --trf e --period, a lista em vigor (a última importada de um mês até o\n"
+    "  início do torneio, registro 042) decide: de cada jogador que ela tem pelo\n"
+    "  ID FIDE vêm o rating, o K (ainda limitado a 700; --k vale sobre ele), o ano\n"
+    "  de nascimento, o título e a federação, nas duas regras; um ID que ela não\n"
+    "  tem deixa o jogador sem rating FIDE, com o motivo na observação (o método\n"
+    "  do adversário médio fica com o rating do arquivo). Uma lista mais antiga\n"
+    "  que o mês do início ainda vale, com um aviso na saída de erro. Sem lista,\n"
+    "  nada muda.\n";
 constexpr std::string_view kExitStatus = "Saída: 0 com sucesso, 1 em erro de cálculo, leitura ou escrita, 2 em uso\n"
                                          "incorreto (uma opção repetida também), 70 em erro interno; cada erro é uma\n"
                                          "linha na saída de erro.\n";
+
+constexpr std::string_view kOneRatingType = "--rapid, --blitz e --standard não valem juntas";
 
 constexpr Command kCommands[] = {
     {
@@ -176,7 +190,7 @@ constexpr Command kCommands[] = {
         .role = Role::Calculation,
         .check = checkCalculation,
         .run = runTrf,
-        .usage = "[--fide [--k K]] [--explain] --trf ARQUIVO.trf",
+        .usage = "[--fide [--k K]] [--explain] [RATINGS] --trf ARQUIVO.trf",
         .help = "  xadrelo-calc --trf ARQUIVO\n"
                 "      Lê um relatório de torneio da FIDE (TRF16 ou TRF-2026; UTF-8 ou\n"
                 "      Windows-1252; linhas terminadas em LF, CRLF ou CR) de até 64 MiB e escreve,\n"
@@ -212,7 +226,7 @@ constexpr Command kCommands[] = {
         .role = Role::Calculation,
         .check = checkCalculation,
         .run = runPeriod,
-        .usage = "--fide [--k K] [--explain] --period ARQUIVO.trf...",
+        .usage = "--fide [--k K] [--explain] [RATINGS] --period ARQUIVO.trf...",
         .help = "  --fide --period ARQUIVO.trf...\n"
                 "      Os torneios de um período de rating, como a FIDE calcula um mês: por\n"
                 "      jogador, a soma de pontos - PD em todas as partidas de todos os\n"
@@ -220,7 +234,8 @@ constexpr Command kCommands[] = {
                 "      as partidas do período. Jogadores com o mesmo ID FIDE são a mesma\n"
                 "      pessoa; sem ID, cada um fica com o seu torneio. Colunas: ID FIDE, nome,\n"
                 "      rating anterior, K, torneios, partidas e pontos contados, novo rating\n"
-                "      e variação com duas casas. O rating e o K vêm dos arquivos e da regra:\n"
+                "      e variação com duas casas. Sem lista, o rating e o K vêm dos arquivos e\n"
+                "      da regra:\n"
                 "      um jogador com dois ratings ou dois anos de nascimento nos arquivos,\n"
                 "      ou o mesmo torneio duas vezes, é um erro.\n",
     },
@@ -392,6 +407,38 @@ constexpr Command kCommands[] = {
                 "              n partidas, W pontos, S soma dos ratings, A rating médio dos\n"
                 "              adversários, D diferença de rating, P expectativa por partida,\n"
                 "              We expectativa total, K coeficiente e X o valor antes do corte\n",
+    },
+    {
+        .option = Option::FileRatings,
+        .name = "--file-ratings",
+        .role = Role::Setting,
+        .help = "  RATINGS, com --trf ou --period:\n"
+                "  --file-ratings  os ratings do arquivo como estão; da lista, só o K e o\n"
+                "              título, a federação e o nascimento que o arquivo deixa em\n"
+                "              branco\n",
+    },
+    {
+        // The three rating types' paragraph is --standard's.
+        .option = Option::Standard,
+        .name = "--standard",
+        .role = Role::Setting,
+        .excludes = kOneRatingType,
+        .help = "  --standard, --rapid, --blitz  o ritmo do torneio, que escolhe a lista\n"
+                "              (padrão, rápido ou blitz) e o seu K; sem elas, o ritmo vem do\n"
+                "              registro 122 (minutos base + 60 x o incremento: 60 ou mais\n"
+                "              padrão, mais de 10 rápido, até 10 blitz; padrão sem 122)\n",
+    },
+    {
+        .option = Option::Rapid,
+        .name = "--rapid",
+        .role = Role::Setting,
+        .excludes = kOneRatingType,
+    },
+    {
+        .option = Option::Blitz,
+        .name = "--blitz",
+        .role = Role::Setting,
+        .excludes = kOneRatingType,
     },
     {
         .option = Option::Help,

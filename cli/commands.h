@@ -34,6 +34,9 @@ struct Command {
     // Whether the value reads, for a value refused as soon as it is met.
     bool (*reads)(std::string_view value) = nullptr;
     Role role = Role::Setting;
+    // The refusal when another option with the same words is given too;
+    // empty for an option that excludes none.
+    std::string_view excludes = {};
     // Its rules of use beyond the reading; raises UsageError.
     void (*check)(const Arguments &arguments) = nullptr;
     // What it does, and the exit status; nullptr for an option that only

@@ -45,13 +45,19 @@ std::string tsvField(std::string_view text)
     return field;
 }
 
+std::string ratingSourceLine(const event::EventRatings &ratings, std::size_t row)
+{
+    const event::ListDifference *d = ratings.ratingDifference(row);
+    return d != nullptr ? "  " + event::ratingSourceText(*d, ratings.basis(row).fromList) + '\n' : std::string();
+}
+
 void ratingReport(const event::EventRatings &ratings, bool explain, const ReportWriter &write)
 {
     std::function<std::string(std::size_t)> explanation;
     if (explain)
         explanation = [&](std::size_t row) {
             const std::optional<RatingFigures> &figures = ratings.figures(row).averageMethod;
-            return figures ? explainFigures(*figures) + '\n' : std::string();
+            return figures ? ratingSourceLine(ratings, row) + explainFigures(*figures) + '\n' : std::string();
         };
     tsvTable(event::ReportTable(ratings), event::kAverageTsvColumns, explanation, write);
 }
@@ -69,7 +75,7 @@ void fideReport(const event::EventRatings &ratings, bool explain, const ReportWr
             for (std::size_t round = 0; round < ratings.event().players[row].rounds.size(); ++round)
                 if (const std::optional<FideGameFigures> game = ratings.fideGame(row, round))
                     gameLines += explainFideGame(++number, *game) + '\n';
-            return explainFideFigures(*figures, gameLines) + '\n';
+            return ratingSourceLine(ratings, row) + explainFideFigures(*figures, gameLines) + '\n';
         };
     tsvTable(event::ReportTable(ratings), event::kFideTsvColumns, explanation, write);
 }

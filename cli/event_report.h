@@ -15,6 +15,10 @@ namespace xadrelo::cli {
 // Takes the report's text as it is made, a player's lines at a time.
 using ReportWriter = std::function<void(std::string_view)>;
 
+// For explain: where the rating a player is rated from differs between the
+// file and the list in force, a line saying both; empty elsewhere.
+std::string ratingSourceLine(const event::EventRatings &ratings, std::size_t row);
+
 // The new rating of every player of an event, as TSV: a header, then one line
 // per player in starting-rank order with the starting rank, name, old rating,
 // games and points counted, new rating and change, then the performance

@@ -139,7 +139,15 @@ std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &d
 {
     if (!day)
         return nullptr;
-    return lists::listInForce(lists::Month{day->year, day->month});
+    const lists::Month start{day->year, day->month};
+    std::unique_ptr<lists::PlayerList> list = lists::listInForce(start);
+    // The list of the start's month is the one in force: an older one
+    // rates, but the user is told which, and that his is missing.
+    if (list && list->month() < start) {
+        const std::string note = "xadrelo-calc: aviso: " + event::listNameText(list->month(), start) + "\n";
+        std::fputs(note.c_str(), stderr);
+    }
+    return list;
 }
 
 bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)
@@ -154,7 +162,8 @@ bool checkList(const std::string &trfPath, const trf::Event &event, const Report
     write("nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
     bool none = true;
     for (const trf::Player &player : event.players) {
-        for (const xadrelo::event::ListDifference &d : xadrelo::event::listDifferences(player, *list)) {
+        for (const xadrelo::event::ListDifference &d :
+             xadrelo::event::listDifferences(player, *list, xadrelo::event::ratingTypeOf(event))) {
             none = false;
             // An ID the list lacks has nothing in the list to show.
             const std::string inList =

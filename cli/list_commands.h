@@ -40,7 +40,8 @@ bool checkList(const std::string &trfPath, const trf::Event &event, const Report
 
 // The list in force on a day (an event's or a period's first): the latest
 // imported list of a month not after it. nullptr without one: no list early
-// enough, or no day known.
+// enough, or no day known. A list older than the day's month still rates,
+// with a warning naming it, and the month missing, on standard error.
 std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &day);
 
 } // namespace xadrelo::cli

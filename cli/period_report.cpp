@@ -22,7 +22,8 @@ std::string explanation(const event::RatingPeriod &period, const event::PeriodPl
 {
     if (!player.fide)
         return {};
-    std::string text;
+    const event::PeriodEntry &first = player.entries.front();
+    std::string text = ratingSourceLine(period.eventRatings(first.event), first.player);
     std::int64_t number = 0;
     for (const event::PeriodEntry &entry : player.entries) {
         const event::PeriodEvent &e = period.event(entry.event);
@@ -53,7 +54,7 @@ void periodReport(const event::RatingPeriod &period, bool explain, const ReportW
     tsvTable(event::PeriodReportTable(period), event::kPeriodTsvColumns, lines, write);
 }
 
-void periodReportOfFiles(const std::vector<std::string> &paths, std::optional<std::int32_t> givenK, bool explain,
+void periodReportOfFiles(const std::vector<std::string> &paths, event::RatingOptions options, bool explain,
                          const ReportWriter &write)
 {
     std::vector<trf::Event> events;
@@ -65,7 +66,8 @@ void periodReportOfFiles(const std::vector<std::string> &paths, std::optional<st
         periodEvents.push_back({&events[i], paths[i]});
     // Every game of the period is rated from the list in force at its start.
     const std::unique_ptr<lists::PlayerList> list = listInForce(event::periodStart(periodEvents));
-    const event::RatingPeriod period(std::move(periodEvents), event::KOptions{givenK}, list.get());
+    options.list = list.get();
+    const event::RatingPeriod period(std::move(periodEvents), options);
     periodReport(period, explain, write);
 }
 

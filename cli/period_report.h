@@ -21,9 +21,10 @@ namespace xadrelo::cli {
 void periodReport(const event::RatingPeriod &period, bool explain, const ReportWriter &write);
 
 // Reads every file whole, then rates them as one period with the list in
-// force at its start (see listInForce) and writes the report: a file or a
-// period refused raises fault::Fault before anything is written.
-void periodReportOfFiles(const std::vector<std::string> &paths, std::optional<std::int32_t> givenK, bool explain,
+// force at its start (see listInForce; the options' list is ignored) and
+// writes the report: a file or a period refused raises fault::Fault before
+// anything is written.
+void periodReportOfFiles(const std::vector<std::string> &paths, event::RatingOptions options, bool explain,
                          const ReportWriter &write);
 
 } // namespace xadrelo::cli

@@ -39,15 +39,18 @@ GameOutcome EventRatings::outcome(std::size_t index, std::size_t round) const
     return r.opponent == 0 ? GameOutcome::NotPlayed : outcomeOf(r.result);
 }
 
-std::int32_t EventRatings::opponentRating(std::size_t index, std::size_t round) const
+std::int32_t EventRatings::opponentRating(std::size_t index, std::size_t round, Counting counting) const
 {
     const trf::Round &r = player(index).rounds[round];
-    return r.opponent == 0 ? 0 : event_->player(r.opponent)->rating;
+    if (r.opponent == 0)
+        return 0;
+    const PlayerBasis &opponent = basis_[static_cast<std::size_t>(event_->player(r.opponent) - event_->players.data())];
+    return counting == Counting::Fide ? opponent.fideRating : opponent.rating;
 }
 
 GameCount EventRatings::count(std::size_t index, std::size_t round, Counting counting) const
 {
-    const std::int32_t rating = opponentRating(index, round);
+    const std::int32_t rating = opponentRating(index, round, counting);
     // An unrated opponent's 0 would wreck every average; a rating no FIDE
     // list holds (a 0951 of a national list, a 4000 typed by mistake) would
     // give FIDE figures no list could publish, a new rating of -1 among them.
@@ -58,7 +61,8 @@ std::optional<FideGameFigures> EventRatings::fideGame(std::size_t index, std::si
 {
     if (!players_[index].fideRated || count(index, round, Counting::Fide) != GameCount::Counts)
         return std::nullopt;
-    return fideGameFigures(player(index).rating, opponentRating(index, round), halvesOf(outcome(index, round)));
+    return fideGameFigures(fideRating(index), opponentRating(index, round, Counting::Fide),
+                           halvesOf(outcome(index, round)));
 }
 
 std::vector<CountedGame> EventRatings::countedGames(std::size_t index, Counting counting) const
@@ -66,29 +70,40 @@ std::vector<CountedGame> EventRatings::countedGames(std::size_t index, Counting 
     std::vector<CountedGame> games;
     for (std::size_t round = 0; round < player(index).rounds.size(); ++round)
         if (count(index, round, counting) == GameCount::Counts)
-            games.push_back(
-                {player(index).rounds[round].opponent, opponentRating(index, round), halvesOf(outcome(index, round))});
+            games.push_back({player(index).rounds[round].opponent, opponentRating(index, round, counting),
+                             halvesOf(outcome(index, round))});
     return games;
 }
 
-EventRatings::EventRatings(const trf::Event &event, KOptions options)
-    : event_(&event), options_(options), playerK_(event.players.size()), listedK_(event.players.size()),
-      birthYears_(event.players.size()), players_(event.players.size())
+EventRatings::EventRatings(const trf::Event &event, RatingOptions options)
+    : event_(&event), options_(options), type_(options.type.value_or(ratingTypeOf(event))),
+      playerK_(event.players.size())
 {
-    readList();
-    for (std::size_t index = 0; index < event.players.size(); ++index) {
-        const trf::Player &p = event.players[index];
+    rate();
+}
+
+void EventRatings::rate()
+{
+    basis_.clear();
+    basis_.reserve(event_->players.size());
+    for (const trf::Player &p : event_->players)
+        basis_.push_back(playerBasis(p, options_.list, type_, options_.fileRatings));
+    players_.assign(event_->players.size(), {});
+    gamesCountedInEvent_ = 0;
+    for (std::size_t index = 0; index < players_.size(); ++index) {
+        const trf::Player &p = player(index);
+        const PlayerBasis &b = basis_[index];
         PlayerFigures &f = players_[index];
-        f.fideRated = onFideList(p.rating);
-        PerformanceCalculation performance(f.fideRated     ? PlayerRating::Rated
-                                           : p.rating == 0 ? PlayerRating::Unrated
-                                                           : PlayerRating::OffFideList);
+        f.fideRated = onFideList(b.fideRating);
+        PerformanceCalculation performance(f.fideRated         ? PlayerRating::Rated
+                                           : b.fideRating == 0 ? PlayerRating::Unrated
+                                                               : PlayerRating::OffFideList);
         for (const CountedGame &game : countedGames(index, Counting::Fide))
             performance.addGame(game.opponentRating, game.halves);
         f.performance = performance.finish();
         std::optional<RatingCalculation> average;
-        if (p.rating != 0)
-            average.emplace(p.rating);
+        if (b.rating != 0)
+            average.emplace(b.rating);
         for (const CountedGame &game : countedGames(index)) {
             ++f.games;
             f.halves += game.halves;
@@ -96,7 +111,7 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
                 average->addGame(game.opponentRating, game.halves);
             // A game between two rated players counts for both: count it
             // once, from the lower starting rank.
-            if (p.rating == 0 || p.startingRank < game.opponent)
+            if (b.rating == 0 || p.startingRank < game.opponent)
                 ++gamesCountedInEvent_;
         }
         if (average && f.games > 0)
@@ -107,7 +122,7 @@ EventRatings::EventRatings(const trf::Event &event, KOptions options)
 
 void EventRatings::computeFide(std::size_t index)
 {
-    const trf::Player &p = player(index);
+    const PlayerBasis &b = basis_[index];
     PlayerFigures &f = players_[index];
     f.fide.reset();
     if (!f.fideRated) {
@@ -115,7 +130,7 @@ void EventRatings::computeFide(std::size_t index)
         return;
     }
     const std::optional<std::int32_t> k = playerK_[index] ? playerK_[index] : options_.everyone;
-    FideCalculation calculation(p.rating, isJunior(event_->year(), birthYears_[index]), k, listedK_[index]);
+    FideCalculation calculation(b.fideRating, isJunior(event_->year(), b.birthYear), k, b.listedK);
     for (const CountedGame &game : countedGames(index, Counting::Fide))
         calculation.addGame(game.opponentRating, game.halves);
     f.fideK = calculation.k();
@@ -124,39 +139,20 @@ void EventRatings::computeFide(std::size_t index)
         f.fide = calculation.finish();
 }
 
-const std::vector<ListDifference> &EventRatings::listDifferences(std::size_t index) const
-{
-    static const std::vector<ListDifference> none;
-    return differences_.empty() ? none : differences_[index];
-}
-
-namespace {
-
-const ListDifference *filling(const std::vector<ListDifference> &differences, ListField field)
-{
-    for (const ListDifference &d : differences)
-        if (d.field == field && fillsBlank(d))
-            return &d;
-    return nullptr;
-}
-
-} // namespace
-
 bool EventRatings::filledFromList(std::size_t index, ListField field) const
 {
-    return filling(listDifferences(index), field) != nullptr;
+    for (const ListDifference &d : listDifferences(index))
+        if (d.field == field && fillsBlank(d))
+            return true;
+    return false;
 }
 
-std::string_view EventRatings::title(std::size_t index) const
+const ListDifference *EventRatings::ratingDifference(std::size_t index) const
 {
-    const ListDifference *d = filling(listDifferences(index), ListField::Title);
-    return d != nullptr ? std::string_view(d->inList) : std::string_view(player(index).title);
-}
-
-std::string_view EventRatings::federation(std::size_t index) const
-{
-    const ListDifference *d = filling(listDifferences(index), ListField::Federation);
-    return d != nullptr ? std::string_view(d->inList) : std::string_view(player(index).federation);
+    for (const ListDifference &d : listDifferences(index))
+        if (d.field == ListField::Rating)
+            return &d;
+    return nullptr;
 }
 
 void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)
@@ -165,30 +161,23 @@ void EventRatings::setPlayerK(std::size_t index, std::optional<std::int32_t> k)
     computeFide(index);
 }
 
-void EventRatings::readList()
-{
-    differences_.assign(options_.list != nullptr ? players_.size() : 0, {});
-    for (std::size_t index = 0; index < players_.size(); ++index) {
-        const trf::Player &p = player(index);
-        listedK_[index].reset();
-        birthYears_[index] = p.birthYear();
-        if (options_.list != nullptr && !p.fideNumber.empty()) {
-            const std::optional<lists::ListedPlayer> listed = listedPlayer(p, *options_.list);
-            if (listed && listed->standard)
-                listedK_[index] = listed->standard->k;
-            differences_[index] = event::listDifferences(p, listed);
-            if (filledFromList(index, ListField::BirthYear))
-                birthYears_[index] = listed->birthYear;
-        }
-    }
-}
-
 void EventRatings::setList(const lists::PlayerList *list)
 {
     options_.list = list;
-    readList();
-    for (std::size_t index = 0; index < players_.size(); ++index)
-        computeFide(index);
+    rate();
+}
+
+void EventRatings::setRatingType(std::optional<RatingType> type)
+{
+    options_.type = type;
+    type_ = type.value_or(ratingTypeOf(*event_));
+    rate();
+}
+
+void EventRatings::setFileRatings(bool fileRatings)
+{
+    options_.fileRatings = fileRatings;
+    rate();
 }
 
 void EventRatings::setEveryoneK(std::optional<std::int32_t> k)

@@ -10,6 +10,7 @@
 #include "arith/performance.h"
 #include "arith/rating.h"
 #include "event/list_differences.h"
+#include "event/player_basis.h"
 #include "lists/listed_player.h"
 #include "trf/tournament_report.h"
 
@@ -60,15 +61,6 @@ struct PlayerFigures {
     PerformanceFigures performance;
 };
 
-// The K FIDE's rule is fed: for everyone, or per player (which wins); else
-// the standard K the list in force publishes for a player on it (nullptr:
-// no list, the rule's K for all). Where the list has no K for a player, the
-// rule's K reads the birth year the list fills in (fillsBlank).
-struct KOptions {
-    std::optional<std::int32_t> everyone;
-    const lists::PlayerList *list = nullptr;
-};
-
 // The one decision of a report's result codes: how the round ended.
 GameOutcome outcomeOf(char resultCode);
 
@@ -78,8 +70,10 @@ bool isJunior(std::optional<int> eventYear, std::optional<int> birthYear);
 
 class EventRatings {
 public:
-    // The event must outlive this.
-    EventRatings(const trf::Event &event, KOptions options = {});
+    // The event, and the options' list, must outlive this. Every rating,
+    // K, birth year, title and federation the figures read is the player's
+    // basis (playerBasis).
+    EventRatings(const trf::Event &event, RatingOptions options = {});
 
     const trf::Event &event() const { return *event_; }
     const std::vector<PlayerFigures> &players() const { return players_; }
@@ -105,38 +99,52 @@ public:
     void setEveryoneK(std::optional<std::int32_t> k);
     std::optional<std::int32_t> everyoneK() const { return options_.everyone; }
     // Another list in force (one imported meanwhile; nullptr: none), which
-    // must outlive this: FIDE's figures again from the K it publishes.
+    // must outlive this; another type, or the file's ratings or not: every
+    // figure again.
     void setList(const lists::PlayerList *list);
+    void setRatingType(std::optional<RatingType> type);
+    void setFileRatings(bool fileRatings);
 
     // The list in force the event is held against, or nullptr.
     const lists::PlayerList *list() const { return options_.list; }
+    // The list and rule of this type rate the event.
+    RatingType ratingType() const { return type_; }
+    // Whether the type is the user's, not the time control's.
+    bool ratingTypeGiven() const { return options_.type.has_value(); }
+    bool fileRatings() const { return options_.fileRatings; }
+
+    // What the figures read of the player (playerBasis).
+    const PlayerBasis &basis(std::size_t index) const { return basis_[index]; }
     // Where the file and the list disagree about a player, as
     // event::listDifferences finds (none without a list).
-    const std::vector<ListDifference> &listDifferences(std::size_t index) const;
+    const std::vector<ListDifference> &listDifferences(std::size_t index) const { return basis_[index].differences; }
+    // Our method's rating and FIDE's (0 unrated); they differ only for an
+    // ID the list lacks.
+    std::int32_t rating(std::size_t index) const { return basis_[index].rating; }
+    std::int32_t fideRating(std::size_t index) const { return basis_[index].fideRating; }
     // The player's title (as the file or the list writes it), federation
-    // and birth year: the file's, or the list's where it fills a blank of
-    // the file (fillsBlank). FIDE's rule reads this birth year.
-    std::string_view title(std::size_t index) const;
-    std::string_view federation(std::size_t index) const;
-    std::optional<int> birthYear(std::size_t index) const { return birthYears_[index]; }
+    // and birth year as the figures read them. FIDE's rule reads this birth
+    // year.
+    std::string_view title(std::size_t index) const { return basis_[index].title; }
+    std::string_view federation(std::size_t index) const { return basis_[index].federation; }
+    std::optional<int> birthYear(std::size_t index) const { return basis_[index].birthYear; }
     // Whether that field of the player is the list's, filling a blank.
     bool filledFromList(std::size_t index, ListField field) const;
+    // The rating difference between the file and the list, if any.
+    const ListDifference *ratingDifference(std::size_t index) const;
 
 private:
-    // What the list in force says of each player: the K, the differences
-    // from the file, the birth year it fills in.
-    void readList();
+    // Every player's basis, then every figure from it.
+    void rate();
     void computeFide(std::size_t index);
     const trf::Player &player(std::size_t index) const { return event_->players[index]; }
-    std::int32_t opponentRating(std::size_t player, std::size_t round) const;
+    std::int32_t opponentRating(std::size_t player, std::size_t round, Counting counting) const;
 
     const trf::Event *event_;
-    KOptions options_;
+    RatingOptions options_;
+    RatingType type_;
     std::vector<std::optional<std::int32_t>> playerK_;
-    std::vector<std::optional<std::int32_t>> listedK_; // asked of the list once
-    // Per player with a list, empty without; most players' is empty.
-    std::vector<std::vector<ListDifference>> differences_;
-    std::vector<std::optional<int>> birthYears_;
+    std::vector<PlayerBasis> basis_;
     std::vector<PlayerFigures> players_;
     std::int64_t gamesCountedInEvent_ = 0;
 };

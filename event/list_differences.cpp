@@ -17,9 +17,10 @@ bool allDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string optionalText(const std::optional<std::int32_t> &value)
+// A rating as the differences write it: empty for an unrated player.
+std::string ratingText(std::int32_t rating)
 {
-    return value ? std::to_string(*value) : std::string();
+    return rating != 0 ? std::to_string(rating) : std::string();
 }
 
 // A tournament file's title as the list writes it: the report's codes ("m"
@@ -73,6 +74,11 @@ std::string nameLetters(std::string_view name)
 
 } // namespace
 
+bool hasFideId(const trf::Player &player)
+{
+    return player.fideNumber.find_first_not_of('0') != std::string::npos;
+}
+
 std::optional<lists::ListedPlayer> listedPlayer(const trf::Player &player, const lists::PlayerList &list)
 {
     if (!allDigits(player.fideNumber) || player.fideNumber.size() > 12)
@@ -80,27 +86,26 @@ std::optional<lists::ListedPlayer> listedPlayer(const trf::Player &player, const
     return list.find(std::stoll(player.fideNumber));
 }
 
-std::vector<ListDifference> listDifferences(const trf::Player &player, const lists::PlayerList &list)
+std::vector<ListDifference> listDifferences(const trf::Player &player, const lists::PlayerList &list, RatingType type)
 {
-    return listDifferences(player, listedPlayer(player, list));
+    return listDifferences(player, listedPlayer(player, list), type);
 }
 
-std::vector<ListDifference> listDifferences(const trf::Player &player, const std::optional<lists::ListedPlayer> &listed)
+std::vector<ListDifference> listDifferences(const trf::Player &player, const std::optional<lists::ListedPlayer> &listed,
+                                            RatingType type)
 {
     std::vector<ListDifference> differences;
-    if (player.fideNumber.empty())
+    if (!hasFideId(player))
         return differences;
     if (!listed) {
         differences.push_back({ListField::FideId, player.fideNumber, ""});
         return differences;
     }
-    // An unrated player is 0 in the file and has no standard rating listed.
-    const std::optional<std::int32_t> fileRating =
-        player.rating != 0 ? std::optional<std::int32_t>(player.rating) : std::nullopt;
-    const std::optional<std::int32_t> listRating =
-        listed->standard ? std::optional<std::int32_t>(listed->standard->rating) : std::nullopt;
-    if (fileRating != listRating)
-        differences.push_back({ListField::Rating, optionalText(fileRating), optionalText(listRating)});
+    // An unrated player is 0 in the file and has no rating of the type listed.
+    const std::optional<lists::ListedRating> &ofType = listedRating(*listed, type);
+    const std::int32_t listRating = ofType ? ofType->rating : 0;
+    if (player.rating != listRating)
+        differences.push_back({ListField::Rating, ratingText(player.rating), ratingText(listRating)});
     if (nameLetters(player.name) != nameLetters(listed->name))
         differences.push_back({ListField::Name, player.name, listed->name});
     if (player.federation != listed->federation)

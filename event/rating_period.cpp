@@ -1,6 +1,7 @@
 #include "event/rating_period.h"
 
 #include "event/report_table.h"
+#include "event/texts.h"
 #include "fault/fault.h"
 
 #include <cstdio>
@@ -89,40 +90,38 @@ std::optional<trf::Date> periodStart(const std::vector<PeriodEvent> &events)
     return events.empty() ? std::nullopt : firstDay(*events[earliestEvent(events)].event);
 }
 
-RatingPeriod::RatingPeriod(std::vector<PeriodEvent> events, KOptions options, const lists::PlayerList *list)
-    : events_(std::move(events)), list_(list)
+RatingPeriod::RatingPeriod(std::vector<PeriodEvent> events, RatingOptions options)
+    : events_(std::move(events)), options_(options)
 {
     if (events_.empty())
         throw fault::Fault("um período precisa de ao menos um torneio");
     checkDistinctEvents();
-    gatherPlayers();
-    for (PeriodPlayer &player : players_) {
-        if (list_ && player.fideId != 0)
-            takeListFigures(player);
-        else
-            takeFilesFigures(player);
-    }
-
+    options_.type = oneRatingType();
     // The rating period "is the period where a certain rating list is
     // valid" (Rating Regulations 7): the list's ratings stand in every game,
-    // a player's and his opponents', whatever rating a file printed.
-    if (list_) {
-        for (const PeriodEvent &event : events_)
-            listed_.push_back(std::make_unique<trf::Event>(*event.event));
-        for (const PeriodPlayer &player : players_)
-            if (player.fideId != 0)
-                for (const PeriodEntry &entry : player.entries) {
-                    trf::Player &p = listed_[entry.event]->players[entry.player];
-                    p.rating = player.rating;
-                    p.birthDate = player.birthYear ? std::to_string(*player.birthYear) : std::string();
-                }
-    }
-    for (std::size_t e = 0; e < events_.size(); ++e)
-        ratings_.push_back(std::make_unique<EventRatings>(list_ ? *listed_[e] : *events_[e].event, options));
-
+    // a player's and his opponents', whatever rating a file printed; each
+    // event reads them as it would alone.
+    for (const PeriodEvent &event : events_)
+        ratings_.push_back(std::make_unique<EventRatings>(*event.event, options_));
+    gatherPlayers();
     const std::optional<int> year = events_[earliestEvent(events_)].event->year();
-    for (PeriodPlayer &player : players_)
-        rate(player, options, year);
+    for (PeriodPlayer &player : players_) {
+        takeFigures(player);
+        rate(player, year);
+    }
+}
+
+RatingType RatingPeriod::oneRatingType() const
+{
+    if (options_.type)
+        return *options_.type;
+    const RatingType first = ratingTypeOf(*events_.front().event);
+    for (std::size_t e = 1; e < events_.size(); ++e)
+        if (const RatingType type = ratingTypeOf(*events_[e].event); type != first)
+            throw fault::Fault(events_.front().label + " é de ritmo " + std::string(ratingTypeText(first)) + " e " +
+                               events_[e].label + " de ritmo " + std::string(ratingTypeText(type)) +
+                               "; os torneios de um período são de um só ritmo");
+    return first;
 }
 
 void RatingPeriod::checkDistinctEvents() const
@@ -180,47 +179,34 @@ void RatingPeriod::gatherPlayers()
     }
 }
 
-void RatingPeriod::takeFilesFigures(PeriodPlayer &player) const
+void RatingPeriod::takeFigures(PeriodPlayer &player) const
 {
     const PeriodEntry &first = player.entries.front();
-    const trf::Player &p = events_[first.event].event->players[first.player];
-    player.rating = p.rating;
+    const PlayerBasis &basis = ratings_[first.event]->basis(first.player);
+    player.rating = basis.fideRating;
+    player.listedK = basis.listedK;
+    player.birthYear = basis.birthYear;
     std::size_t bornIn = first.event; // the event that gave the birth year
-    player.birthYear = p.birthYear();
+    // Where the list's values stand they are the same in every event; the
+    // files' may disagree.
     for (const PeriodEntry &entry : player.entries) {
-        const trf::Player &q = events_[entry.event].event->players[entry.player];
-        if (q.rating != player.rating)
+        const PlayerBasis &b = ratings_[entry.event]->basis(entry.player);
+        if (b.fideRating != player.rating)
             throw fault::Fault(playerText(player) + ": " + ratingText(player.rating) + " em " +
-                               events_[first.event].label + ", " + ratingText(q.rating) + " em " +
+                               events_[first.event].label + ", " + ratingText(b.fideRating) + " em " +
                                events_[entry.event].label + kOneList);
-        const std::optional<int> born = q.birthYear();
-        if (born && player.birthYear && *born != *player.birthYear)
+        if (b.birthYear && player.birthYear && *b.birthYear != *player.birthYear)
             throw fault::Fault(playerText(player) + ": nascimento " + std::to_string(*player.birthYear) + " em " +
-                               events_[bornIn].label + ", " + std::to_string(*born) + " em " +
+                               events_[bornIn].label + ", " + std::to_string(*b.birthYear) + " em " +
                                events_[entry.event].label + kOneList);
-        if (born && !player.birthYear) { // a file that leaves the date out says nothing against it
-            player.birthYear = born;
+        if (b.birthYear && !player.birthYear) { // a file that leaves the date out says nothing against it
+            player.birthYear = b.birthYear;
             bornIn = entry.event;
         }
     }
 }
 
-void RatingPeriod::takeListFigures(PeriodPlayer &player) const
-{
-    // A player the list in force does not rate is unrated for the whole
-    // period, whatever a file printed.
-    player.rating = 0;
-    player.birthYear.reset();
-    if (const std::optional<lists::ListedPlayer> listed = list_->find(player.fideId)) {
-        if (listed->standard) {
-            player.rating = listed->standard->rating;
-            player.listedK = listed->standard->k;
-        }
-        player.birthYear = listed->birthYear;
-    }
-}
-
-void RatingPeriod::rate(PeriodPlayer &player, const KOptions &options, std::optional<int> year) const
+void RatingPeriod::rate(PeriodPlayer &player, std::optional<int> year) const
 {
     player.fideRated = onFideList(player.rating);
     // Rating Regulations 8.3.3: "If the number of games (n) for a player on
@@ -234,7 +220,7 @@ void RatingPeriod::rate(PeriodPlayer &player, const KOptions &options, std::opti
     // rounded away from zero." Rounding once, over the sum: events rounded
     // one by one and added would be a point off (+7.40 and +7.20 at K 20 are
     // +15, not +7 + +7).
-    FideCalculation calculation(player.rating, isJunior(year, player.birthYear), options.everyone, player.listedK);
+    FideCalculation calculation(player.rating, isJunior(year, player.birthYear), options_.everyone, player.listedK);
     for (PeriodEntry &entry : player.entries) {
         for (const CountedGame &game : ratings_[entry.event]->countedGames(entry.player, Counting::Fide)) {
             ++entry.games;

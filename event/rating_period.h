@@ -41,11 +41,11 @@ struct PeriodEntry {
 struct PeriodPlayer {
     std::int64_t fideId = 0; // 0: none, and the player stays with his event
     std::string_view name;   // as his first event writes it
-    // What every game of the period is rated from: the list in force's
-    // rating, or else the files'; 0 unrated.
+    // What every game of the period is rated from: FIDE's rating of his
+    // first event (playerBasis), the same in every event; 0 unrated.
     std::int32_t rating = 0;
     std::optional<int> birthYear;
-    std::optional<std::int32_t> listedK; // the K the list in force publishes
+    std::optional<std::int32_t> listedK; // the K the list in force publishes, of the type
     std::vector<PeriodEntry> entries;    // in the period's order of events
 
     // Over every event: the games FIDE's rule counts and their points.
@@ -71,35 +71,37 @@ std::optional<trf::Date> periodStart(const std::vector<PeriodEvent> &events);
 
 class RatingPeriod {
 public:
-    // events (at least one) and list must outlive the period. With a list
-    // (the one in force at the period's start), a player with a FIDE ID is
-    // rated from it, in his games and in his opponents'; without, from the
-    // files. Raises fault::Fault, one line, for events that cannot be rated
-    // as one period: the same event twice, a FIDE ID that is no number or
-    // stands for two players of one event, a player the files give two
-    // ratings or two birth years; and the list's own faults as it is asked.
-    explicit RatingPeriod(std::vector<PeriodEvent> events, KOptions options = {},
-                          const lists::PlayerList *list = nullptr);
+    // events (at least one) and the options' list (the one in force at the
+    // period's start) must outlive the period. Each event is rated as
+    // EventRatings rates it alone (playerBasis decides what each player is
+    // rated from), its games summed per player. The events must be of one
+    // rating type unless the options give one. Raises fault::Fault, one line,
+    // for events that cannot be rated as one period: the same event twice,
+    // events of two rating types, a FIDE ID that is no number or stands for
+    // two players of one event, a player the files give two ratings or two
+    // birth years; and the list's own faults as it is asked.
+    explicit RatingPeriod(std::vector<PeriodEvent> events, RatingOptions options = {});
 
     std::size_t eventCount() const { return events_.size(); }
     const PeriodEvent &event(std::size_t index) const { return events_[index]; }
-    // An event's games as the period rates them: with a list, the list's
-    // ratings stand in the file's.
+    // An event's games as the period rates them.
     const EventRatings &eventRatings(std::size_t index) const { return *ratings_[index]; }
     const std::vector<PeriodPlayer> &players() const { return players_; }
     std::optional<trf::Date> start() const { return periodStart(events_); }
-    const lists::PlayerList *list() const { return list_; }
+    const lists::PlayerList *list() const { return options_.list; }
+    RatingType ratingType() const { return *options_.type; }
+    bool fileRatings() const { return options_.fileRatings; }
 
 private:
     void checkDistinctEvents() const;
+    // The options' type, or the one every event's time control gives.
+    RatingType oneRatingType() const;
     void gatherPlayers();
-    void takeFilesFigures(PeriodPlayer &player) const;
-    void takeListFigures(PeriodPlayer &player) const;
-    void rate(PeriodPlayer &player, const KOptions &options, std::optional<int> year) const;
+    void takeFigures(PeriodPlayer &player) const;
+    void rate(PeriodPlayer &player, std::optional<int> year) const;
 
     std::vector<PeriodEvent> events_;
-    const lists::PlayerList *list_;
-    std::vector<std::unique_ptr<trf::Event>> listed_; // the events with the list's ratings
+    RatingOptions options_;
     std::vector<std::unique_ptr<EventRatings>> ratings_;
     std::vector<PeriodPlayer> players_;
 };

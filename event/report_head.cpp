@@ -30,6 +30,25 @@ void addList(std::vector<ReportFact> &facts, const lists::PlayerList *list)
     add(facts, {"Lista FIDE", month, "lista FIDE de " + month, HeadPlace::None, false});
 }
 
+// How the figures are rated, above the table of the CSV and the
+// spreadsheet: the rating type and the list the ratings come from. A
+// standard event without a list says neither, so its files read as they
+// always did.
+void addRating(std::vector<ReportFact> &facts, RatingType type, const lists::PlayerList *list,
+               const std::optional<trf::Date> &start, bool fileRatings)
+{
+    if (type != RatingType::Standard || list != nullptr) {
+        const std::string text(ratingTypeText(type));
+        add(facts, {"Ritmo", text, "ritmo " + text, HeadPlace::None, true});
+    }
+    if (list != nullptr) {
+        const lists::Month month = list->month();
+        const lists::Month startMonth = start ? lists::Month{start->year, start->month} : lists::Month{};
+        const std::string text = ratingsFactText(&month, startMonth, fileRatings);
+        add(facts, {"Ratings", text, "ratings " + text, HeadPlace::None, true});
+    }
+}
+
 } // namespace
 
 ReportHead eventHead(const EventRatings &ratings)
@@ -54,6 +73,7 @@ ReportHead eventHead(const EventRatings &ratings)
     add(facts,
         {"Árbitro principal", event.chiefArbiter, "árbitro principal " + event.chiefArbiter, HeadPlace::None, true});
     addList(facts, ratings.list());
+    addRating(facts, ratings.ratingType(), ratings.list(), event.start(), ratings.fileRatings());
     return head;
 }
 
@@ -71,6 +91,7 @@ ReportHead periodHead(const RatingPeriod &period)
     add(facts, {"Jogadores", std::to_string(players), countText(players, "jogador", "jogadores"), HeadPlace::SharedLine,
                 false});
     addList(facts, period.list());
+    addRating(facts, period.ratingType(), period.list(), period.start(), period.fileRatings());
     return head;
 }
 

@@ -37,12 +37,13 @@ struct ReportHead {
 };
 
 // An event's: its name (or "Torneio sem nome"), then its name, place, dates,
-// rounds, players, games counted, chief arbiter and the list in force.
+// rounds, players, games counted, chief arbiter, the list in force, and
+// (in the files) the rating type and the list the ratings come from.
 ReportHead eventHead(const EventRatings &ratings);
 
 // A period's: "Período de rating" and its number of events, then its first
 // day, every event by its tag (see periodEventText), its players and the
-// list in force.
+// list in force, and (in the files) the rating type and the ratings' list.
 ReportHead periodHead(const RatingPeriod &period);
 
 // The head's lines: the title, the facts of lines of their own, then the

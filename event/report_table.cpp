@@ -62,6 +62,8 @@ constexpr TitledColumn kTitles[] = {
       "O que a lista FIDE em vigor diz onde difere do arquivo; o título, a federação e o nascimento em branco no "
       "arquivo vêm dela",
       false}},
+    {ReportColumn::FideRating,
+     {"Rating\nFIDE", "Rating (FIDE)", "rating anterior", "O rating que a regra da FIDE lê", true}},
 };
 
 constexpr bool everyColumnInOrder()
@@ -123,6 +125,7 @@ Cell fideCell(ReportColumn column, const FideView &v)
 {
     switch (column) {
     case ReportColumn::Rating:
+    case ReportColumn::FideRating:
         return v.rating != 0 ? whole(v.rating) : Cell{};
     case ReportColumn::FideK:
         // A player FIDE's rule does not rate has no K.
@@ -198,9 +201,23 @@ void ReportTable::listChanged()
     // Kept rather than made per cell: a cell's text lives until the list
     // changes. Most players' is empty.
     inList_.clear();
-    if (ratings_->list() != nullptr)
-        for (std::size_t row = 0; row < rows(); ++row)
-            inList_.push_back(inListText(ratings_->listDifferences(row)));
+    offList_.clear();
+    note_.clear();
+    observation_.clear();
+    const lists::PlayerList *list = ratings_->list();
+    if (list == nullptr)
+        return;
+    for (std::size_t row = 0; row < rows(); ++row) {
+        inList_.push_back(inListText(ratings_->listDifferences(row)));
+        const PerformanceFigures &f = ratings_->figures(row).performance;
+        const std::string reason =
+            ratings_->basis(row).offList ? offListText(ratings_->event().players[row].fideNumber, list->month()) : "";
+        const auto led = [&](std::string_view note) {
+            return reason.empty() || note.empty() ? reason + std::string(note) : reason + "; " + std::string(note);
+        };
+        note_.push_back(led(firstRatingNoteText(f.note)));
+        observation_.push_back(led(f.note == FirstRatingNote::Rated ? "" : firstRatingNoteText(f.note)));
+    }
 }
 
 bool ReportTable::shows(ReportColumn column) const
@@ -222,6 +239,8 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Federation:
         return text(ratings_->federation(row));
     case ReportColumn::Rating:
+        return ratings_->rating(row) != 0 ? whole(ratings_->rating(row)) : Cell{};
+    case ReportColumn::FideRating:
     case ReportColumn::FideK:
     case ReportColumn::FideGames:
     case ReportColumn::FidePoints:
@@ -229,7 +248,7 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::FideNewRating:
     case ReportColumn::Expected:
     case ReportColumn::KSource:
-        return fideCell(column, {player.rating, p.fideRated, p.fideK, p.fideKReason, p.performance.games,
+        return fideCell(column, {ratings_->fideRating(row), p.fideRated, p.fideK, p.fideKReason, p.performance.games,
                                  p.performance.halves, p.fide});
     case ReportColumn::Games:
         return whole(p.games);
@@ -241,12 +260,13 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
         return p.averageMethod ? whole(p.averageMethod->newRatingValue()) : Cell{};
     case ReportColumn::Change:
         // The change is the new rating less the old: both whole numbers.
-        return p.averageMethod ? Cell{CellKind::SignedWhole, p.averageMethod->newRatingValue() - player.rating, {}}
-                               : Cell{};
+        return p.averageMethod
+                   ? Cell{CellKind::SignedWhole, p.averageMethod->newRatingValue() - ratings_->rating(row), {}}
+                   : Cell{};
     case ReportColumn::FirstRating:
         return whole(p.performance.firstRating);
     case ReportColumn::Note:
-        return text(firstRatingNoteText(p.performance.note));
+        return note_.empty() ? text(firstRatingNoteText(p.performance.note)) : text(note_[row]);
     case ReportColumn::FideId:
         return text(player.fideNumber);
     case ReportColumn::BirthYear:
@@ -258,6 +278,8 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::AverageOpponent:
         return whole(p.performance.averageOpponent);
     case ReportColumn::Observation:
+        if (!observation_.empty())
+            return text(observation_[row]);
         return p.performance.note == FirstRatingNote::Rated ? Cell{} : text(firstRatingNoteText(p.performance.note));
     case ReportColumn::Events:
         return whole(1);
@@ -282,9 +304,9 @@ Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Name:
         return text(p.name);
     case ReportColumn::Title:
-        return text(titleText(player.title));
+        return text(titleText(period_->eventRatings(first.event).title(first.player)));
     case ReportColumn::Federation:
-        return text(player.federation);
+        return text(period_->eventRatings(first.event).federation(first.player));
     case ReportColumn::FideId:
         return text(player.fideNumber);
     case ReportColumn::BirthYear:
@@ -292,6 +314,7 @@ Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Events:
         return whole(static_cast<std::int64_t>(p.entries.size()));
     case ReportColumn::Rating:
+    case ReportColumn::FideRating:
     case ReportColumn::FideK:
     case ReportColumn::FideGames:
     case ReportColumn::FidePoints:

@@ -49,6 +49,7 @@ enum class ReportColumn {
     Observation,     // the note, only where it gives a reason
     Events,          // the events of a period the player played (1 in an event's report)
     InList,          // what the list in force says where it differs from the file
+    FideRating,      // the rating FIDE's rule reads: none for an ID the list lacks
     Count,
 };
 
@@ -101,6 +102,9 @@ public:
 private:
     const EventRatings *ratings_;
     std::vector<std::string> inList_; // InList's text per row, with a list
+    // Why FIDE's rule has a player unrated whom the file rates, per row
+    // with a list: the Note and the Observation lead with it.
+    std::vector<std::string> offList_, note_, observation_;
 };
 
 // A column of a period's report: one of the report's for the whole period,
@@ -204,7 +208,7 @@ inline constexpr std::array kAverageTsvColumns = {
     ReportColumn::FirstRating, ReportColumn::Note,
 };
 inline constexpr std::array kFideTsvColumns = {
-    ReportColumn::Number,      ReportColumn::Name,        ReportColumn::Rating,        ReportColumn::FideK,
+    ReportColumn::Number,      ReportColumn::Name,        ReportColumn::FideRating,    ReportColumn::FideK,
     ReportColumn::FideGames,   ReportColumn::FidePoints,  ReportColumn::FideNewRating, ReportColumn::FideChange,
     ReportColumn::Performance, ReportColumn::FirstRating, ReportColumn::Note,
 };

@@ -197,4 +197,63 @@ std::string activityWords(const lists::ListedPlayer &player)
     return inactive ? "inativo" : "ativo";
 }
 
+std::string_view ratingTypeText(RatingType type)
+{
+    switch (type) {
+    case RatingType::Rapid:
+        return "rápido";
+    case RatingType::Blitz:
+        return "blitz";
+    case RatingType::Standard:
+        break;
+    }
+    return "padrão";
+}
+
+std::string listNameText(lists::Month list, lists::Month start)
+{
+    std::string text = "lista FIDE de " + monthWords(list);
+    if (list < start)
+        text += " (a de " + monthWords(start) + " não foi importada)";
+    return text;
+}
+
+std::string ratingTypeSentence(RatingType type)
+{
+    return type == RatingType::Standard ? std::string() : "Ritmo " + std::string(ratingTypeText(type)) + ". ";
+}
+
+std::string ratingBasisText(lists::Month list, lists::Month start, RatingType type, bool fileRatings, bool period)
+{
+    std::string text = ratingTypeSentence(type);
+    text += fileRatings ? "Ratings do arquivo; K da FIDE e o que o arquivo deixa em branco pela "
+                        : "Ratings, K, título, federação e nascimento pela ";
+    text += listNameText(list, start);
+    if (!(list < start))
+        text += period ? ", a lista em vigor no início do período" : ", a lista em vigor no início do torneio";
+    return text + ".";
+}
+
+std::string ratingsFactText(const lists::Month *list, lists::Month start, bool fileRatings)
+{
+    if (list == nullptr)
+        return "do arquivo";
+    return (fileRatings ? "do arquivo; K da " : "da ") + listNameText(*list, start);
+}
+
+std::string offListText(std::string_view fideId, lists::Month list)
+{
+    return "ID FIDE " + std::string(fideId) + " fora da lista FIDE de " + monthWords(list);
+}
+
+std::string ratingSourceText(const ListDifference &rating, bool fromList)
+{
+    const auto value = [](const std::string &v) { return v.empty() ? std::string("sem rating") : "rating " + v; };
+    if (fromList)
+        return value(rating.inList) + " da lista FIDE (" + (rating.inFile.empty() ? "sem rating" : rating.inFile) +
+               " no arquivo)";
+    return value(rating.inFile) + " do arquivo (" + (rating.inList.empty() ? "sem rating" : rating.inList) +
+           " na lista FIDE)";
+}
+
 } // namespace xadrelo::event

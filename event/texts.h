@@ -10,6 +10,7 @@
 #include "arith/performance.h"
 #include "event/fault_texts.h"
 #include "event/list_differences.h"
+#include "event/rating_type.h"
 #include "fault/fault.h"
 #include "lists/listed_player.h"
 
@@ -71,5 +72,36 @@ std::string sexWords(const lists::ListedPlayer &player);
 // What a list's flag says of a player besides the sex: "ativo", "inativo",
 // "ativa" or "inativa".
 std::string activityWords(const lists::ListedPlayer &player);
+
+// A rating type as a report names it: "padrão", "rápido", "blitz".
+std::string_view ratingTypeText(RatingType type);
+
+// The list the figures come from, named: "lista FIDE de abril de 2018";
+// when the event or period starts in a later month, whose list is the one
+// in force and was not imported, that too: "lista FIDE de abril de 2018 (a
+// de junho de 2018 não foi importada)".
+std::string listNameText(lists::Month list, lists::Month start);
+
+// What the windows' head says of what the figures are rated from, with a
+// list: the type (ratingTypeSentence), whose ratings, and the list named
+// (listNameText), "do torneio" or "do período".
+std::string ratingBasisText(lists::Month list, lists::Month start, RatingType type, bool fileRatings, bool period);
+// The same, without a list: the type, to lead the window's words on why
+// there is none ("Ritmo rápido. "); empty for standard, as most events are.
+std::string ratingTypeSentence(RatingType type);
+
+// What a report's head says the ratings come from: "da lista FIDE de abril
+// de 2018" (listNameText's words), "do arquivo; K da lista FIDE de abril de
+// 2018", or without a list "do arquivo".
+std::string ratingsFactText(const lists::Month *list, lists::Month start, bool fileRatings);
+
+// Why a player the file gives a FIDE ID is unrated by FIDE's rule: "ID
+// FIDE 22204016 fora da lista FIDE de abril de 2018".
+std::string offListText(std::string_view fideId, lists::Month list);
+
+// Where the rating the figures read differs from the other source's, for
+// --explain: "rating 2393 da lista FIDE (2390 no arquivo)", or with the
+// file's ratings "rating 2390 do arquivo (2393 na lista FIDE)".
+std::string ratingSourceText(const ListDifference &rating, bool fromList);
 
 } // namespace xadrelo::event

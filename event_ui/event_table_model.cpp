@@ -71,16 +71,29 @@ bool numeric(ReportColumn column)
 EventTableModel::EventTableModel(xadrelo::event::EventRatings &ratings, QObject *parent)
     : PlayerRowsModel(parent), ratings_(&ratings), table_(ratings)
 {
+    readRows();
+}
+
+void EventTableModel::readRows()
+{
+    // The columns, and the title and federation (the list's where it
+    // decides) kept for sorting and filtering, follow the list: they are
+    // read again with another.
     chooseColumns();
+    fileColumns_.clear();
     for (const ReportColumn column : xadrelo::event::kFileColumns)
         if (table_.shows(column))
             fileColumns_.push_back(column);
+    for (auto *texts : {&names_, &titles_, &federations_, &folded_})
+        texts->clear();
+    for (auto *keys : {&nameKeys_, &titleKeys_, &federationKeys_})
+        keys->clear();
     const QCollator collator = playerCollator();
-    const auto &players = ratings.event().players;
+    const auto &players = ratings_->event().players;
     for (std::size_t r = 0; r < players.size(); ++r) {
         names_.push_back(fromUtf8(players[r].name));
-        titles_.push_back(fromUtf8(xadrelo::event::titleText(ratings.title(r))));
-        federations_.push_back(fromUtf8(ratings.federation(r)));
+        titles_.push_back(fromUtf8(xadrelo::event::titleText(ratings_->title(r))));
+        federations_.push_back(fromUtf8(ratings_->federation(r)));
         folded_.push_back(foldedForSearch(names_.back()));
         nameKeys_.push_back(collator.sortKey(names_.back()));
         titleKeys_.push_back(collator.sortKey(titles_.back()));
@@ -277,7 +290,7 @@ void EventTableModel::setList(const xadrelo::lists::PlayerList *list)
     beginResetModel();
     ratings_->setList(list);
     table_.listChanged();
-    chooseColumns();
+    readRows();
     endResetModel();
 }
 

@@ -87,11 +87,13 @@ private:
     const xadrelo::event::ListDifference *difference(int row, xadrelo::event::ReportColumn column) const;
     // Those of kWindowColumns the table shows.
     void chooseColumns();
+    // The columns and texts that follow the list (constructor, setList).
+    void readRows();
 
     xadrelo::event::EventRatings *ratings_;
     xadrelo::event::ReportTable table_;
     std::vector<xadrelo::event::ReportColumn> columns_;     // those of kWindowColumns the table shows
-    std::vector<xadrelo::event::ReportColumn> fileColumns_; // those of kFileColumns the table showed at first
+    std::vector<xadrelo::event::ReportColumn> fileColumns_; // those of kFileColumns the table shows
     std::vector<QString> names_, titles_, federations_, folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
 };

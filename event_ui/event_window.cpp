@@ -83,9 +83,8 @@ EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrel
                                                                      "--import-list ARQUIVO.")
                                                     : QStringLiteral("Importe uma com o botão Importar lista FIDE… "
                                                                      "(Ctrl+L)."))};
-        const QString month = QString::fromStdString(xadrelo::event::monthWords(list->month()));
-        return {std::move(list),
-                QStringLiteral("K da FIDE pela lista FIDE de %1, a lista em vigor no início %2.").arg(month, whose)};
+        // The words are the rating's (showListInForce): they name its type.
+        return {std::move(list), QString()};
     } catch (const xadrelo::lists::DatabaseError &e) {
         // The event still opens, rated as without a list, and says why.
         return {nullptr, QString::fromStdString(e.message()) + QStringLiteral(": o K da FIDE vem da regra.")};
@@ -94,7 +93,7 @@ EventWindow::ListInForce EventWindow::openListInForce(const std::optional<xadrel
 
 EventWindow::EventWindow(xadrelo::trf::Event event, const QString &path, QWidget *parent)
     : QWidget(parent), path_(path), event_(std::move(event)), listInForce_(openListInForce(event_.start())),
-      ratings_(event_, xadrelo::event::KOptions{std::nullopt, listInForce_.list.get()})
+      ratings_(event_, xadrelo::event::RatingOptions{std::nullopt, listInForce_.list.get()})
 {
     setObjectName(QStringLiteral("EventWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -374,7 +373,13 @@ void EventWindow::openPlayerCard()
 
 void EventWindow::showListInForce()
 {
-    head_.listWords->setText(listInForce_.words);
+    const std::optional<xadrelo::trf::Date> start = event_.start();
+    head_.listWords->setText(
+        listInForce_.list != nullptr && start
+            ? QString::fromStdString(xadrelo::event::ratingBasisText(listInForce_.list->month(),
+                                                                     {start->year, start->month}, ratings_.ratingType(),
+                                                                     ratings_.fileRatings(), false))
+            : QString::fromStdString(xadrelo::event::ratingTypeSentence(ratings_.ratingType())) + listInForce_.words);
     onlyDifferences_->setEnabled(listInForce_.list != nullptr);
     onlyDifferences_->setToolTip(
         listInForce_.list != nullptr

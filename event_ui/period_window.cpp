@@ -1,5 +1,6 @@
 #include "event_ui/period_window.h"
 
+#include "event/texts.h"
 #include "event_ui/event_reports.h"
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/period_games_model.h"
@@ -35,7 +36,7 @@ std::vector<xadrelo::event::PeriodEvent> periodEvents(const std::vector<xadrelo:
 PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStringList &paths, QWidget *parent)
     : QWidget(parent), paths_(paths), events_(std::move(events)),
       listInForce_(EventWindow::openListInForce(xadrelo::event::periodStart(periodEvents(events_, paths_)), true)),
-      period_(periodEvents(events_, paths_), {}, listInForce_.list.get())
+      period_(periodEvents(events_, paths_), {std::nullopt, listInForce_.list.get()})
 {
     setObjectName(QStringLiteral("PeriodWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,7 +52,14 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
     const ReportButtons buttons = makeReportButtons(this);
     makePlayerTable();
     makeDetail();
-    layOut(makeWindowHeader(this, header, listInForce_.words), buttons);
+    const std::optional<xadrelo::trf::Date> start = period_.start();
+    const QString words =
+        listInForce_.list != nullptr && start
+            ? QString::fromStdString(xadrelo::event::ratingBasisText(listInForce_.list->month(),
+                                                                     {start->year, start->month}, period_.ratingType(),
+                                                                     period_.fileRatings(), true))
+            : QString::fromStdString(xadrelo::event::ratingTypeSentence(period_.ratingType())) + listInForce_.words;
+    layOut(makeWindowHeader(this, header, words), buttons);
 
     connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
     // Queued, so that a failure reaches the application's error box from the

@@ -465,7 +465,7 @@ void checkReadable(std::string_view file, std::size_t maxBytes)
 }
 
 // The event's own records (name, place, federation, dates, players, type,
-// rounds announced, chief arbiter) into event.
+// rounds announced, chief arbiter, time control) into event.
 void readEventRecord(std::string_view line, Event &event)
 {
     if (const auto name = headerText(line, "012"))
@@ -486,6 +486,8 @@ void readEventRecord(std::string_view line, Event &event)
         event.type = *type;
     else if (const auto rounds = headerText(line, "XXR"))
         event.plannedRounds = *rounds;
+    else if (const auto timeControl = headerText(line, "122"))
+        event.timeControl = *timeControl;
 }
 
 // The player records as they come, with what the whole file says of them:

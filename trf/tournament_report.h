@@ -89,6 +89,7 @@ struct Event {
     std::string playerCount;     // 062, as written
     std::string type;            // 092: "Individual: Swiss-System", "Round robin", ...
     std::string plannedRounds;   // XXR: the rounds announced, as pairing programs write it
+    std::string timeControl;     // 122, as written: "90'+30''", "15 min + 10 s"
     std::vector<Player> players; // in starting-rank order
 
     // The event's year: the first four-digit year of the end date, or else of
@@ -106,8 +107,8 @@ struct Event {
 // Reads a whole file. Lines end in LF, CRLF or CR alone; a UTF-8 byte order
 // mark at the start is skipped. A line that is valid UTF-8 is read as UTF-8,
 // any other as Windows-1252; columns count characters either way. Only 001
-// lines are read as players (and 012, 022, 032, 042, 052, 062, 092, 102 and
-// XXR for the event); every other line is passed over. Raises ReportError
+// lines are read as players (and 012, 022, 032, 042, 052, 062, 092, 102, 122
+// and XXR for the event); every other line is passed over. Raises ReportError
 // for a file larger than maxBytes, in UTF-16, with no player record, with a
 // malformed player record or round (fields out of their columns, unknown
 // codes, a player paired with himself), or with a game its two players

@@ -145,7 +145,7 @@ expect_windows "Abrir relatório de torneio,Xadrelo"
 type_text "$fixtures/listed_players.trf"
 key Return
 expect_windows "$listed,Xadrelo"
-said "$listed" "K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do torneio."
+said "$listed" "Ratings, K, título, federação e nascimento pela lista FIDE de dezembro de 2026, a lista em vigor no início do torneio."
 key ctrl+s
 expect_windows "$listed,Exportar relatório,Xadrelo"
 key ctrl+a

@@ -287,6 +287,7 @@ TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
     } cases[] = {
         {{"--fide", "--trf", trf}, ""},
         {{"--fide", "--explain", "--trf", trf}, ""},
+        {{"--trf", trf}, ""}, // our method too rates from the list in force
         {{"--fide", "--period", trf}, ""},
         {{"--fide", "--k", "30", "--period", trf}, ""},
         {{"--check-list", trf}, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n"},
@@ -303,8 +304,8 @@ TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
         EXPECT_EQ(result.err, damaged);
         EXPECT_EQ(result.out, c.out);
     }
-    // The rules that need no list are not held up by it.
-    EXPECT_EQ(calc({"--trf", trf}).exitCode, 0);
+    // A calculation of no event needs no list, and is not held up by it.
+    EXPECT_EQ(calc({"--fide", "2000", "2100", "1"}).exitCode, 0);
 }
 
 TEST_F(ListCommands, FideKFromTheListInForce)
@@ -320,10 +321,11 @@ TEST_F(ListCommands, FideKFromTheListInForce)
     EXPECT_EQ(calc({"--fide", "--trf", trf}).out, without.out);
 
     // December's list is: its standard K, 40 for the first, 10 for the second,
-    // whatever their ratings say; the others keep the rule's K.
+    // whatever their ratings say; Silva's ID (99999) it does not hold, so
+    // FIDE's rule has him unrated; Souza, without an ID, keeps the rule's K.
     calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"});
     const auto listed = calc({"--fide", "--trf", trf});
-    EXPECT_EQ(kColumn(listed.out), (std::vector<std::string>{"40", "10", "20", "20"}));
+    EXPECT_EQ(kColumn(listed.out), (std::vector<std::string>{"40", "10", "", "20"}));
     // The start date in the other orders writers use picks the same list.
     EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_dmy.trf", eventFile("10/12/2026"))}).out, listed.out);
     EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_dots.trf", eventFile("10.12.2026"))}).out, listed.out);
@@ -331,14 +333,12 @@ TEST_F(ListCommands, FideKFromTheListInForce)
     EXPECT_EQ(calc({"--fide", "--trf", writeTemp("list_k_nov.trf", eventFile("2026/11/30"))}).out, without.out);
     // --k still wins.
     const auto given = calc({"--fide", "--k", "15", "--trf", trf});
-    EXPECT_EQ(kColumn(given.out), (std::vector<std::string>{"15", "15", "15", "15"}));
+    EXPECT_EQ(kColumn(given.out), (std::vector<std::string>{"15", "15", "", "15"}));
     const auto explained = calc({"--fide", "--explain", "--trf", trf});
     EXPECT_NE(explained.out.find("(da lista em vigor)"), std::string::npos);
 
-    // That event as a rating period is rated from the same list (K is the
-    // period's fourth column), and the period takes ratings from it too: an
-    // ID the list does not hold has no published rating, so Silva (99999) is
-    // unrated there, while Souza, without an ID, keeps his file's.
+    // That event as a rating period is rated from the same list, the same
+    // way (K is the period's fourth column).
     const auto period = calc({"--fide", "--period", trf});
     ASSERT_EQ(period.exitCode, 0) << period.err;
     std::istringstream lines(period.out);
@@ -353,6 +353,135 @@ TEST_F(ListCommands, FideKFromTheListInForce)
         periodK.push_back(field);
     }
     EXPECT_EQ(periodK, (std::vector<std::string>{"40", "10", "", "20"}));
+}
+
+// A round robin of four from 2026/12/10: Doshtagir (1830 in the file; the
+// list's 1840 at K 40, rapid 1836 at K 20) beats Aaberg (2390; the list's
+// 2393, no rapid rating), draws Silva (an ID no list holds) and loses to
+// Árbitro (2205; rapid 2150).
+std::string roundRobin(const std::string &timeControl = "")
+{
+    return "012 Aberto de Teste\r\n042 2026/12/10\r\n052 2026/12/12\r\n" +
+           (timeControl.empty() ? "" : "122 " + timeControl + "\r\n") +
+           trfLine(1, "", "A E M, Doshtagir", 1830, "BAN", "10207538", "1974", "1.5",
+                   "     2 w 1     3 b =     4 w 0") +
+           trfLine(2, " IM", "Aaberg, Anton", 2390, "SWE", "1701991", "1972", "1.5", "     1 b 0     4 w =     3 b 1") +
+           trfLine(3, "", "Silva, Ana", 2000, "BRA", "22204016", "1990", "1.5", "     4 w 1     1 w =     2 w 0") +
+           trfLine(4, "", "Árbitro, José", 2205, "BRA", "12345678", "1980", "1.5", "     3 b 0     2 b =     1 b 1");
+}
+
+// A report's line of the player with that starting rank (or FIDE ID), split.
+std::vector<std::string> fieldsOf(const std::string &report, const std::string &first)
+{
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.substr(0, line.find('\t')) == first) {
+            std::vector<std::string> fields;
+            std::size_t from = 0;
+            for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+                fields.push_back(line.substr(from, tab - from));
+            fields.push_back(line.substr(from)); // the last, empty or not
+            return fields;
+        }
+    return {};
+}
+
+std::string joined(const std::vector<std::string> &fields, std::initializer_list<std::size_t> at)
+{
+    std::string text;
+    for (const std::size_t i : at)
+        text += (i < fields.size() ? fields[i] : "?") + "|";
+    return text.substr(0, text.size() - 1);
+}
+
+// One event, every way it can be rated, one answer each: the same in
+// --fide --trf (FIDE's rating, K, games, points, new rating, change, then
+// the note), in --fide --period of the one file, and our method's rating
+// in --trf.
+TEST_F(ListCommands, OneEventOneAnswerWhateverRatesIt)
+{
+    const std::string standard = writeTemp("rr.trf", roundRobin());
+    const std::string rapid = writeTemp("rr_rapid.trf", roundRobin("15 min + 10 s"));
+    const std::string stale =
+        "xadrelo-calc: aviso: lista FIDE de novembro de 2026 (a de dezembro de 2026 não foi importada)\n";
+    const struct {
+        const char *what;
+        std::vector<std::string> months; // imported from the fixtures' combined list
+        std::string file;
+        std::vector<std::string> options;
+        int rank;
+        std::string fide; // rating|K|games|points|new rating|change|note
+        std::string ours; // our method's old rating
+        std::string err;
+    } cases[] = {
+        {"no list", {}, standard, {}, 1, "1830|20|3|1.5|1851|+21.00|jogador com rating", "1830", ""},
+        {"the list in force", {"2026-12"}, standard, {}, 1, "1840|40|2|1|1873|+32.80|jogador com rating", "1840", ""},
+        {"a stale list", {"2026-11"}, standard, {}, 1, "1840|40|2|1|1873|+32.80|jogador com rating", "1840", stale},
+        {"an ID the list lacks",
+         {"2026-12"},
+         standard,
+         {},
+         3,
+         "||3|1.5|||ID FIDE 22204016 fora da lista FIDE de dezembro de 2026; menos de 5 partidas",
+         "2000",
+         ""},
+        {"rapid by the time control",
+         {"2026-12"},
+         rapid,
+         {},
+         1,
+         "1836|20|1|0|1833|-2.80|jogador com rating",
+         "1836",
+         ""},
+        {"rapid asked for",
+         {"2026-12"},
+         standard,
+         {"--rapid"},
+         1,
+         "1836|20|1|0|1833|-2.80|jogador com rating",
+         "1836",
+         ""},
+        {"standard asked for",
+         {"2026-12"},
+         rapid,
+         {"--standard"},
+         1,
+         "1840|40|2|1|1873|+32.80|jogador com rating",
+         "1840",
+         ""},
+        {"the file's ratings",
+         {"2026-12"},
+         standard,
+         {"--file-ratings"},
+         1,
+         "1830|40|3|1.5|1872|+42.00|jogador com rating",
+         "1830",
+         ""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_DATA_HOME", (data_ / std::to_string(++n)).c_str(), 1);
+        for (const std::string &month : c.months)
+            ASSERT_EQ(calc({"--import-list", kLists + "players_list_foa.txt", "--month", month}).exitCode, 0);
+        const auto run = [&](const std::vector<std::string> &mode) {
+            std::vector<std::string> arguments = c.options;
+            arguments.insert(arguments.end(), mode.begin(), mode.end());
+            arguments.push_back(c.file);
+            const auto result = calc(arguments);
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, c.err);
+            return result.out;
+        };
+        const std::string rank = std::to_string(c.rank);
+        EXPECT_EQ(joined(fieldsOf(run({"--fide", "--trf"}), rank), {2, 3, 4, 5, 6, 7, 10}), c.fide);
+        // The period names a player by his FIDE ID.
+        const char *const ids[] = {"", "10207538", "1701991", "22204016", "12345678"};
+        const std::vector<std::string> period = fieldsOf(run({"--fide", "--period"}), ids[c.rank]);
+        EXPECT_EQ(joined(period, {2, 3, 5, 6, 7, 8}), c.fide.substr(0, c.fide.rfind('|')));
+        EXPECT_EQ(joined(fieldsOf(run({"--trf"}), rank), {2}), c.ours);
+    }
 }
 
 TEST_F(ListCommands, CheckListShowsEveryDifference)

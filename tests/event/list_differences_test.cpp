@@ -78,7 +78,9 @@ TEST(ListDifferences, EachFieldTheFileAndTheListDisagreeOn)
 
 // The list fills the title, federation and birth year a file leaves blank;
 // what the file gives, even against the list, stays the file's.
-TEST(ListDifferences, TheListFillsOnlyTheFilesBlanks)
+// The list's values stand where it holds the player; with the file's
+// ratings asked for, it only fills the file's blanks.
+TEST(ListDifferences, TheListDecidesUnlessTheFilesRatingsAreAsked)
 {
     const std::string folder = ::testing::TempDir() + "list_fills";
     std::filesystem::remove_all(folder);
@@ -97,18 +99,21 @@ TEST(ListDifferences, TheListFillsOnlyTheFilesBlanks)
     given.title = "g";
     given.federation = "NOR";
     given.birthDate = "1973";
-    const event::EventRatings ratings(event, {std::nullopt, &list});
-    EXPECT_EQ(ratings.title(0), "IM");
-    EXPECT_EQ(ratings.federation(0), "SWE");
-    EXPECT_EQ(ratings.birthYear(0), 1972);
-    for (const event::ListField field :
-         {event::ListField::Title, event::ListField::Federation, event::ListField::BirthYear})
-        EXPECT_TRUE(ratings.filledFromList(0, field));
-    EXPECT_EQ(ratings.title(1), "g");
-    EXPECT_EQ(ratings.federation(1), "NOR");
-    EXPECT_EQ(ratings.birthYear(1), 1973);
-    EXPECT_FALSE(ratings.filledFromList(1, event::ListField::BirthYear));
-    EXPECT_EQ(ratings.listDifferences(1).size(), 3u);
+    for (const bool fileRatings : {false, true}) {
+        SCOPED_TRACE(fileRatings ? "the file's ratings" : "the list's");
+        const event::EventRatings ratings(event, {std::nullopt, &list, std::nullopt, fileRatings});
+        EXPECT_EQ(ratings.title(0), "IM");
+        EXPECT_EQ(ratings.federation(0), "SWE");
+        EXPECT_EQ(ratings.birthYear(0), 1972);
+        for (const event::ListField field :
+             {event::ListField::Title, event::ListField::Federation, event::ListField::BirthYear})
+            EXPECT_TRUE(ratings.filledFromList(0, field));
+        EXPECT_EQ(ratings.title(1), fileRatings ? "g" : "IM");
+        EXPECT_EQ(ratings.federation(1), fileRatings ? "NOR" : "SWE");
+        EXPECT_EQ(ratings.birthYear(1), fileRatings ? 1973 : 1972);
+        EXPECT_FALSE(ratings.filledFromList(1, event::ListField::BirthYear));
+        EXPECT_EQ(ratings.listDifferences(1).size(), 3u);
+    }
 
     // Without a list the file is all there is.
     const event::EventRatings alone(event);

@@ -235,7 +235,7 @@ TEST(RatingPeriod, TheSevenHundredLimitCountsEveryGameOfThePeriod)
         const char *what = inForce ? "K 40 from the list" : "K 40 of a junior";
         for (const Event &event : events)
             EXPECT_EQ(EventRatings(event).figures(0).fideK, 40) << what;
-        const RatingPeriod period(periodOf({&events[0], &events[1]}), {}, inForce);
+        const RatingPeriod period(periodOf({&events[0], &events[1]}), {std::nullopt, inForce});
         const PeriodPlayer &p = withId(period, 1);
         EXPECT_EQ(p.games, 18) << what;
         EXPECT_EQ(p.fideK, 38) << what;
@@ -260,7 +260,7 @@ TEST(RatingPeriod, TheListInForceRatesEveryGame)
     MemoryList list;
     list.add(1, 2050, 40);
     list.add(2, 2150, {}); // an older list: no K, the rule's
-    const RatingPeriod period(periodOf({&b.event}), {}, &list);
+    const RatingPeriod period(periodOf({&b.event}), {std::nullopt, &list});
 
     // Ana, 2050 by the list, beat a 2150 (D 100, PD .36): +.64 x 40 = +25.60.
     const PeriodPlayer &a = withId(period, 1);
@@ -287,7 +287,7 @@ TEST(RatingPeriod, TheListInForceRatesEveryGame)
     EXPECT_EQ(d.rating, 2050);
 
     // --k still wins over the list.
-    const RatingPeriod given(periodOf({&b.event}), {15}, &list);
+    const RatingPeriod given(periodOf({&b.event}), {15, &list});
     EXPECT_EQ(withId(given, 1).fide->k, 15);
     EXPECT_EQ(withId(given, 1).fide->kReason, FideKReason::Given);
 }
@@ -322,6 +322,8 @@ TEST(RatingPeriod, Refusals)
         return b.event;
     };
     Event letters = event("Aberto", "2026/12/08", 2000, "", "21A");
+    Event blitz = event("Relâmpago", "2026/12/08", 2000, "1990");
+    blitz.timeControl = "3+2";
     Event twice = event("Aberto", "2026/12/08", 2000, "", "2100001");
     const Event first = event("Aberto", "2026/12/01", 2000, "1990");
     struct Case {
@@ -346,6 +348,8 @@ TEST(RatingPeriod, Refusals)
          "uma só lista"},
         {"an ID that is no number", first, letters, "2.trf: linha 3: ID FIDE inválido: '21A'"},
         {"one ID for two players", first, twice, "2.trf: linhas 2 e 3: o mesmo ID FIDE 2100001 em dois jogadores"},
+        {"two rating types", first, blitz,
+         "1.trf é de ritmo padrão e 2.trf de ritmo blitz; os torneios de um período são de um só ritmo"},
     };
     for (const Case &c : cases) {
         try {
@@ -366,9 +370,13 @@ TEST(RatingPeriod, Refusals)
     const Event otherRating = event("Aberto", "2026/12/08", 2010, "1991");
     MemoryList list;
     list.add(2100001, 2005, 20);
-    const RatingPeriod listed(periodOf({&first, &otherRating}), {}, &list);
+    const RatingPeriod listed(periodOf({&first, &otherRating}), {std::nullopt, &list});
     EXPECT_EQ(withId(listed, 2100001).rating, 2005);
     EXPECT_EQ(withId(listed, 2100001).games, 0); // opponent 9 is not on the list
+    // A type the user gives rates every event so.
+    const RatingPeriod asBlitz(periodOf({&first, &blitz}), {std::nullopt, nullptr, xadrelo::event::RatingType::Blitz});
+    EXPECT_EQ(asBlitz.ratingType(), xadrelo::event::RatingType::Blitz);
+    EXPECT_EQ(withId(asBlitz, 2100001).games, 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,9 +111,10 @@ TEST(ReportHead, APeriodNamesEachEventOnALineOfItsOwn)
                                       {"Torneio T2", "suíço.trf · " + second.place}}));
 }
 
-// The list the figures come from is a fact of the report; no view shows it
-// yet (the window says it in words of its own).
-TEST(ReportHead, TheListInForceIsAFactNoViewShowsYet)
+// The list the figures come from is a fact of the report; the head does not
+// show it (the window says it in words of its own); the files say the
+// rating type and the list the ratings come from.
+TEST(ReportHead, TheListInForceIsNamedInTheFilesNotInTheHead)
 {
     const std::string folder = ::testing::TempDir() + "report_head";
     std::filesystem::remove_all(folder);
@@ -125,12 +127,16 @@ TEST(ReportHead, TheListInForceIsAFactNoViewShowsYet)
 
     const ReportHead head = xadrelo::event::eventHead(with);
     ASSERT_FALSE(head.facts.empty());
-    const xadrelo::event::ReportFact &fact = head.facts.back();
-    EXPECT_EQ(fact.label, "Lista FIDE");
-    EXPECT_EQ(fact.value, "dezembro de 2026");
+    const auto fact = std::find_if(head.facts.begin(), head.facts.end(),
+                                   [](const xadrelo::event::ReportFact &f) { return f.label == "Lista FIDE"; });
+    ASSERT_NE(fact, head.facts.end());
+    EXPECT_EQ(fact->value, "dezembro de 2026");
     const ReportHead plain = xadrelo::event::eventHead(without);
     EXPECT_EQ(xadrelo::event::headLines(head), xadrelo::event::headLines(plain));
-    EXPECT_EQ(fileFacts(head), fileFacts(plain));
+    Facts files = fileFacts(plain);
+    files.emplace_back("Ritmo", "padrão");
+    files.emplace_back("Ratings", "da lista FIDE de dezembro de 2026");
+    EXPECT_EQ(fileFacts(head), files);
 }
 
 } // namespace

@@ -179,16 +179,18 @@ private slots:
         QTest::addColumn<QString>("header");
         // The list publishes K 10 for Aaberg; the rule alone gives 20 below
         // 2400.
-        QTest::newRow("December's list") << "2026/12/05"
-                                         << "10"
-                                         << "K 10: da lista em vigor"
-                                         << "K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no "
-                                            "início do torneio.";
-        QTest::newRow("November's, the latest before") << "2026/11/30"
-                                                       << "10"
-                                                       << "K 10: da lista em vigor"
-                                                       << "K da FIDE pela lista FIDE de novembro de 2026, a lista "
-                                                          "em vigor no início do torneio.";
+        QTest::newRow("December's list")
+            << "2026/12/05"
+            << "10"
+            << "K 10: da lista em vigor"
+            << "Ratings, K, título, federação e nascimento pela lista FIDE de dezembro de 2026, a lista em vigor no "
+               "início do torneio.";
+        QTest::newRow("November's, the latest before")
+            << "2026/11/30"
+            << "10"
+            << "K 10: da lista em vigor"
+            << "Ratings, K, título, federação e nascimento pela lista FIDE de novembro de 2026, a lista "
+               "em vigor no início do torneio.";
         QTest::newRow("no list so early")
             << "2026/10/31"
             << "20"
@@ -207,8 +209,11 @@ private slots:
         QCOMPARE(cell(0, ReportColumn::FideK), k);
         QCOMPARE(cell(0, ReportColumn::FideK, Qt::ToolTipRole), tooltip);
         QCOMPARE(window_->findChild<QLabel *>("ListInForce")->text(), header);
-        // Off the list: the rule's K.
-        QCOMPARE(cell(1, ReportColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 20: rating abaixo de 2400"));
+        // An ID the list lacks is FIDE-unrated where a list is in force, the
+        // rule's K without one.
+        const bool listed = !header.startsWith(QStringLiteral("Nenhuma"));
+        QCOMPARE(cell(1, ReportColumn::FideK, Qt::ToolTipRole),
+                 listed ? QString() : QStringLiteral("K 20: rating abaixo de 2400"));
         // Typed and for everyone still win over the list, and the tooltip
         // says which.
         window_->findChild<QSpinBox *>("EveryoneK")->setValue(30);
@@ -216,7 +221,8 @@ private slots:
         QVERIFY(window_->tableModel().setData(window_->tableModel().index(0, column(ReportColumn::FideK)), 15));
         QCOMPARE(cell(0, ReportColumn::FideK), QStringLiteral("15"));
         QCOMPARE(cell(0, ReportColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 15: digitado para o jogador (F2)"));
-        QCOMPARE(cell(1, ReportColumn::FideK, Qt::ToolTipRole), QStringLiteral("K 30: o K para todos"));
+        QCOMPARE(cell(1, ReportColumn::FideK, Qt::ToolTipRole),
+                 listed ? QString() : QStringLiteral("K 30: o K para todos"));
     }
 
     // Where the file and the list in force differ, the cell says so by a
@@ -230,7 +236,7 @@ private slots:
         QTest::addColumn<QString>("tooltip"); // none: no mark either
         QTest::newRow("name differs") << 0 << column(ReportColumn::Name) << "≠ Åberg, Anton"
                                       << "No arquivo: Åberg, Anton; na lista em vigor: Aaberg, Anton";
-        QTest::newRow("rating differs") << 0 << column(ReportColumn::Rating) << "≠ 2390"
+        QTest::newRow("rating differs") << 0 << column(ReportColumn::Rating) << "≠ 2393"
                                         << "No arquivo: 2390; na lista em vigor: 2393";
         QTest::newRow("blank title filled") << 0 << column(ReportColumn::Title) << "← IM"
                                             << "Em branco no arquivo: da lista em vigor";
@@ -294,8 +300,9 @@ private slots:
         const qsizetype titles = csv.indexOf(QRegularExpression(QStringLiteral("Nº,.*")));
         QVERIFY(titles > 0);
         QVERIFY2(csv[titles].endsWith(QStringLiteral(",Observação,Na lista")), qPrintable(csv[titles]));
-        // Aaberg's title, Doshtagir's federation and birth year: the list's.
-        QVERIFY2(csv[titles + 1].startsWith(QStringLiteral("1,\"Åberg, Anton\",1701991,IM,SWE,1972,2390,")),
+        // Aaberg's title and rating, Doshtagir's federation and birth year:
+        // the list's.
+        QVERIFY2(csv[titles + 1].startsWith(QStringLiteral("1,\"Åberg, Anton\",1701991,IM,SWE,1972,2393,")),
                  qPrintable(csv[titles + 1]));
         QVERIFY(csv[titles + 1].endsWith(QStringLiteral(",\"rating 2393; nome Aaberg, Anton; título IM\"")));
         QVERIFY2(csv[titles + 2].startsWith(QStringLiteral("2,\"A E M, Doshtagir\",10207538,,BAN,2010,1840,")),

@@ -63,8 +63,8 @@ xadrelo::trf::Event listedEvent()
 
 const QString kNoList = QStringLiteral("Nenhuma lista FIDE importada de um mês até o início do torneio: o K da FIDE "
                                        "vem da regra. Importe uma com o botão Importar lista FIDE… (Ctrl+L).");
-const QString kDecemberList =
-    QStringLiteral("K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do torneio.");
+const QString kDecemberList = QStringLiteral("Ratings, K, título, federação e nascimento pela lista FIDE de dezembro "
+                                             "de 2026, a lista em vigor no início do torneio.");
 
 // Everything the database answers that an import could change.
 QString answers()

@@ -272,7 +272,8 @@ private slots:
         QCOMPARE(cell(0, {ReportColumn::FideK, {}}), QStringLiteral("10"));
         QCOMPARE(cell(1, {ReportColumn::FideK, {}}), QString());
         QCOMPARE(window_->findChild<QLabel *>("ListInForce")->text(),
-                 QStringLiteral("K da FIDE pela lista FIDE de dezembro de 2026, a lista em vigor no início do "
+                 QStringLiteral("Ratings, K, título, federação e nascimento pela lista FIDE de dezembro de 2026, a "
+                                "lista em vigor no início do "
                                 "período."));
         QProcess calc;
         calc.start(QStringLiteral(XADRELO_CALC), QStringList({"--fide", "--period"}) + paths);

@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::optional<xadrelo::event::RatingPeriod> period;
     try {
-        period.emplace(periodEvents, xadrelo::event::KOptions{givenK}, useList ? &list : nullptr);
+        period.emplace(periodEvents, xadrelo::event::RatingOptions{givenK, useList ? &list : nullptr});
     } catch (const xadrelo::fault::Fault &e) {
         check(sameHeading || (conflict && !useList));
         check(e.message().find('\n') == std::string::npos);
