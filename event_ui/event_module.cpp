@@ -63,7 +63,7 @@ PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit)
         for (const ListedPlayer &p : open.database->lookup(text.trimmed().toStdString(), months.back(), limit))
             answer.players.push_back({p.fideId, QString::fromStdString(p.name), QString::fromStdString(p.federation),
                                       QString::fromStdString(p.title.empty() ? p.womenTitle : p.title),
-                                      p.standard ? std::optional<int>(p.standard->rating) : std::nullopt});
+                                      p.standard ? std::optional<int>(p.standard->rating) : std::nullopt, p.birthYear});
     } catch (const DatabaseError &e) {
         open.database.reset();
         answer.fault = QString::fromStdString(e.message());

@@ -13,7 +13,9 @@ namespace xadrelo::ui {
 
 namespace {
 
-enum Column { Name, Federation, Title, Standard, Columns };
+// Namesakes at one rating differ only in what follows it: the birth year and
+// the ID tell them apart, where a federation may not.
+enum Column { Name, Standard, Federation, Title, Birth, Id, Columns };
 
 } // namespace
 
@@ -32,10 +34,9 @@ QVariant CompletionModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const LookedUpPlayer &p = players_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::TextAlignmentRole && index.column() == Standard)
+    const bool number = index.column() == Standard || index.column() == Birth || index.column() == Id;
+    if (role == Qt::TextAlignmentRole && number)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole)
-        return QStringLiteral("ID FIDE %1").arg(p.fideId);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
@@ -49,6 +50,12 @@ QVariant CompletionModel::data(const QModelIndex &index, int role) const
         if (p.standard)
             return QString::number(*p.standard);
         return role == Qt::AccessibleTextRole ? QStringLiteral("sem rating") : QString();
+    case Birth:
+        if (p.birthYear)
+            return QString::number(*p.birthYear);
+        return role == Qt::AccessibleTextRole ? QStringLiteral("nascimento não dito") : QString();
+    case Id:
+        return QString::number(p.fideId);
     default:
         return {};
     }
@@ -58,7 +65,7 @@ QVariant CompletionModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const kTitles[Columns] = {"Nome", "Fed.", "Título", "Rating"};
+    static const char *const kTitles[Columns] = {"Nome", "Rating", "Fed.", "Título", "Nasc.", "ID FIDE"};
     return section >= 0 && section < Columns ? QString::fromUtf8(kTitles[section]) : QVariant();
 }
 
@@ -71,7 +78,12 @@ void CompletionModel::setPlayers(std::vector<LookedUpPlayer> players)
 
 PlayerCompleter::PlayerCompleter(QLineEdit *name, QLineEdit *rating) : QObject(name), name_(name), rating_(rating)
 {
-    connect(name_, &QLineEdit::textEdited, this, &PlayerCompleter::textEdited);
+    connect(name_, &QLineEdit::textEdited, this, &PlayerCompleter::nameEdited);
+    // Any other text, typed or set by the window, is no longer the choice's.
+    connect(rating_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (filledRating_ && text != *filledRating_)
+            filledRating_.reset();
+    });
     name_->installEventFilter(this);
 }
 
@@ -90,6 +102,25 @@ const LookedUpPlayer *PlayerCompleter::highlighted() const
     if (!popupVisible() || !popup_->currentIndex().isValid())
         return nullptr;
     return &model_.players()[static_cast<std::size_t>(popup_->currentIndex().row())];
+}
+
+const LookedUpPlayer *PlayerCompleter::chosen() const
+{
+    return chosen_ && name_->text() == chosen_->name ? &*chosen_ : nullptr;
+}
+
+void PlayerCompleter::nameEdited()
+{
+    if (chosen_ && name_->text() != chosen_->name) {
+        // Another name: the chosen player's rating beside it would be a
+        // rating nobody gave him. Only while it is the one the choice wrote:
+        // the window may have cleared both fields since.
+        if (filledRating_ && rating_->text() == *filledRating_)
+            rating_->clear();
+        chosen_.reset();
+        filledRating_.reset();
+    }
+    textEdited();
 }
 
 void PlayerCompleter::textEdited()
@@ -212,19 +243,28 @@ void PlayerCompleter::choose(int row)
     // setText: no textEdited, so no lookup of the chosen name.
     name_->setText(player.name);
     rating_->setText(player.standard ? QString::number(*player.standard) : QString());
+    chosen_ = player;
+    filledRating_ = rating_->text();
 }
 
-void PlayerCompleter::openCard()
+void PlayerCompleter::openCard(const LookedUpPlayer &player)
 {
-    const LookedUpPlayer *player = highlighted();
-    if (player == nullptr || !cardOpener_)
-        return;
     QMetaObject::invokeMethod(
-        this, [this, id = player->fideId] { cardOpener_(id, name_->window()); }, Qt::QueuedConnection);
+        this, [this, id = player.fideId] { cardOpener_(id, name_->window()); }, Qt::QueuedConnection);
 }
 
 bool PlayerCompleter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == name_ && event->type() == QEvent::KeyPress && cardOpener_) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The highlighted player; else, the popup closed or nobody
+        // highlighted, the one chosen, whose name the field still holds.
+        const LookedUpPlayer *player = highlighted() != nullptr ? highlighted() : chosen();
+        if (key->key() == Qt::Key_I && key->modifiers() == Qt::ControlModifier && player != nullptr) {
+            openCard(*player);
+            return true;
+        }
+    }
     if (!popupVisible())
         return QObject::eventFilter(watched, event);
     if (watched == name_) {
@@ -232,10 +272,6 @@ bool PlayerCompleter::eventFilter(QObject *watched, QEvent *event)
             hidePopup();
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_I && key->modifiers() == Qt::ControlModifier && highlighted() != nullptr) {
-                openCard();
-                return true;
-            }
             switch (key->key()) {
             case Qt::Key_Down:
                 move(1);

@@ -2,11 +2,13 @@
 
 // Completion of a player's name from the latest imported FIDE list: after
 // three characters typed into a name field, a popup of the players found
-// (name, federation, title, standard rating). Down and Up move through it,
-// Return chooses, Escape closes it and leaves the text as typed, Ctrl+I
-// opens the highlighted player's card. Choosing
-// writes the name as the list has it and the player's standard rating into
-// the rating field (empty when unrated). The popup is a window of its own
+// (name, standard rating, federation, title, birth year, FIDE ID). Down and
+// Up move through it, Return chooses, Escape closes it and leaves the text as
+// typed, Ctrl+I opens the highlighted player's card, or the chosen one's
+// while the field still holds his name. Choosing writes the name as the list
+// has it and the player's standard rating into the rating field (empty when
+// unrated); once the name is edited away from his, that rating goes with
+// it, unless the user has typed a rating of his own meanwhile. The popup is a window of its own
 // that never takes the keyboard from the field, so the field keeps its
 // place, its tab order and its keys; it is made the first time it shows.
 
@@ -16,6 +18,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTreeView>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -64,6 +68,8 @@ public:
     bool popupVisible() const;
     // The player highlighted in the popup, if any.
     const LookedUpPlayer *highlighted() const;
+    // The player last chosen, while the name field holds his name.
+    const LookedUpPlayer *chosen() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,7 +82,8 @@ private:
     void hidePopup();
     void move(int step);
     void choose(int row);
-    void openCard();
+    void nameEdited();
+    void openCard(const LookedUpPlayer &player);
 
     QLineEdit *name_;
     QLineEdit *rating_;
@@ -84,6 +91,10 @@ private:
     PlayerCardOpener cardOpener_;
     CompletionModel model_;
     QPointer<QTreeView> popup_;
+    std::optional<LookedUpPlayer> chosen_;
+    // The rating the choice wrote, while it stands as written: a rating the
+    // user typed is his, and no later edit of the name takes it away.
+    std::optional<QString> filledRating_;
     bool pending_ = false;
     bool failed_ = false;
 };

@@ -24,6 +24,7 @@ struct LookedUpPlayer {
     QString federation;
     QString title; // the title, else the women's title
     std::optional<int> standard;
+    std::optional<int> birthYear;
 };
 
 struct PlayerLookupAnswer {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -43,13 +44,23 @@ private:
 
     std::string databasePath() const { return xadrelo::lists::RatingDatabase::defaultPath(); }
 
-    // The XML fixture, with A, Akshaya unrated in standard: the list of
-    // December 2026.
+    // The XML fixture, with A, Akshaya unrated in standard, and two
+    // namesakes of one federation at 2850: the list of December 2026.
     void importList()
     {
         std::string xml = fixture("players_list_xml.xml");
         const std::string rated = "<rating>2014</rating>";
         xml.replace(xml.find(rated), rated.size(), "<rating>0</rating>");
+        const auto namesake = [](const char *id, const char *birth) {
+            return std::string("<player><fideid>") + id +
+                   "</fideid><name>Xavier, Duplo</name><country>BRA</country><sex>M</sex><title>GM</title>"
+                   "<w_title></w_title><o_title></o_title><foa_title></foa_title><rating>2850</rating><games>0"
+                   "</games><k>10</k><rapid_rating>0</rapid_rating><rapid_games>0</rapid_games><rapid_k>0</rapid_k>"
+                   "<blitz_rating>0</blitz_rating><blitz_games>0</blitz_games><blitz_k>0</blitz_k><birthday>" +
+                   birth + "</birthday><flag></flag></player>\n";
+        };
+        const std::string end = "</playerslist>";
+        xml.insert(xml.find(end), namesake("900001", "1990") + namesake("900002", "0000"));
         const QString path = data_->filePath(QStringLiteral("list.xml"));
         std::ofstream(path.toStdString(), std::ios::binary) << xml;
         xadrelo::lists::RatingDatabase database(databasePath());
@@ -70,6 +81,33 @@ private:
         for (int row = 0; row < model->rowCount(); ++row)
             names << model->index(row, 0).data().toString();
         return names;
+    }
+    // Each row of the popup as its cells read.
+    QList<QStringList> shownRows() const
+    {
+        QList<QStringList> rows;
+        const QAbstractItemModel *model = form_->playerCompleter().popup()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells;
+        }
+        return rows;
+    }
+    int cardsOpen() const { return static_cast<int>(form_->findChildren<PlayerCard *>().size()); }
+    void openCardsForReal()
+    {
+        form_->playerCompleter().setCardOpener([](std::int64_t fideId, QWidget *over) {
+            QString refusal;
+            if (linkedEventModule().openPlayerCard(fideId, over, refusal) == nullptr)
+                QFAIL(qPrintable(refusal));
+        });
+    }
+    void ctrlI()
+    {
+        QTest::keyClick(form_->Edit1, Qt::Key_I, Qt::ControlModifier);
+        QCoreApplication::processEvents();
     }
     QString highlightedName() const
     {
@@ -162,15 +200,17 @@ private slots:
         QCOMPARE(form_->Edit1->text(), QStringLiteral("Árbitro, José"));
         QCOMPARE(form_->Edit2->text(), QStringLiteral("2205"));
 
-        // Escape keeps what was typed, even with a player highlighted.
+        // Escape keeps what was typed, even with a player highlighted, and
+        // writes no rating.
         form_->Edit1->clear();
+        form_->Edit2->setText(QStringLiteral("1500"));
         type(QStringLiteral("aab"));
         key(Qt::Key_Down);
         QCOMPARE(highlightedName(), QStringLiteral("Aaberg, Anton"));
         key(Qt::Key_Escape);
         QVERIFY(!form_->playerCompleter().popupVisible());
         QCOMPARE(form_->Edit1->text(), QStringLiteral("aab"));
-        QCOMPARE(form_->Edit2->text(), QStringLiteral("2205"));
+        QCOMPARE(form_->Edit2->text(), QStringLiteral("1500"));
 
         // Return with nothing highlighted closes the popup and chooses nobody.
         type(QStringLiteral("e"));
@@ -192,15 +232,35 @@ private slots:
         QCOMPARE(form_->Edit2->text(), QString());
     }
 
+    // Namesakes at one rating and of one federation: the birth year and
+    // the ID tell them apart, in the popup itself.
+    void the_popup_tells_namesakes_apart()
+    {
+        importList();
+        type(QStringLiteral("xav dup"));
+        QVERIFY(form_->playerCompleter().popupVisible());
+        const QAbstractItemModel *model = form_->playerCompleter().popup()->model();
+        QStringList titles;
+        for (int column = 0; column < model->columnCount(); ++column)
+            titles << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(titles, QStringList({"Nome", "Rating", "Fed.", "Título", "Nasc.", "ID FIDE"}));
+        QCOMPARE(shownRows(), QList<QStringList>({{"Xavier, Duplo", "2850", "BRA", "GM", "1990", "900001"},
+                                                  {"Xavier, Duplo", "2850", "BRA", "GM", "", "900002"}}));
+        // A blank cell says what it means to a screen reader.
+        QCOMPARE(model->index(1, 4).data(Qt::AccessibleTextRole).toString(), QStringLiteral("nascimento não dito"));
+        // Every cell shows whole, the ID included: none is cut short.
+        const QTreeView *popup = form_->playerCompleter().popup();
+        for (const QStringList &cells : shownRows())
+            for (int column = 0; column < cells.size(); ++column)
+                QVERIFY2(popup->columnWidth(column) > popup->fontMetrics().horizontalAdvance(cells[column]),
+                         qPrintable(cells[column]));
+    }
+
     // Ctrl+I opens the highlighted player's card and chooses nobody.
     void ctrl_i_opens_the_highlighted_players_card()
     {
         importList();
-        form_->playerCompleter().setCardOpener([](std::int64_t fideId, QWidget *over) {
-            QString refusal;
-            if (linkedEventModule().openPlayerCard(fideId, over, refusal) == nullptr)
-                QFAIL(qPrintable(refusal));
-        });
+        openCardsForReal();
         type(QStringLiteral("a a"));
         QTest::keyClick(form_->Edit1, Qt::Key_I, Qt::ControlModifier); // nobody highlighted: nothing
         QCoreApplication::processEvents();
@@ -212,6 +272,89 @@ private slots:
         QTRY_VERIFY(form_->findChild<PlayerCard *>() != nullptr);
         QCOMPARE(form_->findChild<PlayerCard *>()->data().fideId, std::int64_t(12345678));
         QCOMPARE(form_->Edit1->text(), QStringLiteral("a a"));
+    }
+
+    // After Return, Ctrl+I opens the chosen player's card, while the field
+    // holds his name.
+    void ctrl_i_opens_the_chosen_players_card_after_return()
+    {
+        importList();
+        openCardsForReal();
+        type(QStringLiteral("arb"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QVERIFY(!form_->playerCompleter().popupVisible());
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("Árbitro, José"));
+        ctrlI();
+        QTRY_COMPARE(cardsOpen(), 1);
+        QCOMPARE(form_->findChild<PlayerCard *>()->data().fideId, std::int64_t(12345678));
+        // Another name, even a letter more: no card, his least of all.
+        form_->Edit1->setFocus();
+        form_->Edit1->end(false);
+        type(QStringLiteral("x"));
+        QVERIFY(!form_->playerCompleter().popupVisible());
+        ctrlI();
+        QCOMPARE(cardsOpen(), 1);
+        QCOMPARE(form_->playerCompleter().chosen(), nullptr);
+    }
+
+    // A rating the choice wrote goes when the name is no longer the chosen
+    // player's; one the user typed stays.
+    void a_rating_the_choice_wrote_goes_with_another_name_data()
+    {
+        QTest::addColumn<QString>("typedRating"); // after the choice; empty: none
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("rating");
+        QTest::newRow("a name no list holds") << ""
+                                              << "Xyzzyq"
+                                              << "";
+        QTest::newRow("another player's, not chosen") << ""
+                                                      << "Aaberg"
+                                                      << "";
+        QTest::newRow("typed by hand after the choice") << "2400"
+                                                        << "Xyzzyq"
+                                                        << "2400";
+        QTest::newRow("the same figure typed by hand") << "2850"
+                                                       << "Xyzzyq"
+                                                       << "2850";
+    }
+    void a_rating_the_choice_wrote_goes_with_another_name()
+    {
+        QFETCH(QString, typedRating);
+        QFETCH(QString, newName);
+        QFETCH(QString, rating);
+        importList();
+        type(QStringLiteral("xav"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QCOMPARE(form_->Edit2->text(), QStringLiteral("2850"));
+        if (!typedRating.isEmpty()) {
+            form_->Edit2->setFocus();
+            form_->Edit2->selectAll();
+            QTest::keyClicks(form_->Edit2, typedRating);
+            form_->Edit1->setFocus();
+        }
+        form_->Edit1->selectAll();
+        type(newName);
+        key(Qt::Key_Escape);
+        QCOMPARE(form_->Edit1->text(), newName);
+        QCOMPARE(form_->Edit2->text(), rating);
+    }
+
+    // Inserir takes the game and clears both fields: whatever stands in the
+    // rating field afterwards is not the choice's, even at the same figure.
+    void a_rating_after_the_game_was_taken_stays()
+    {
+        importList();
+        type(QStringLiteral("xav"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        form_->Button1->click();
+        QTRY_COMPARE(form_->Edit2->text(), QString());
+        form_->Edit2->setText(QStringLiteral("2850"));
+        form_->Edit1->setFocus();
+        type(QStringLiteral("Xyzzyq"));
+        QCOMPARE(form_->Edit2->text(), QStringLiteral("2850"));
     }
 
     void leaving_the_field_closes_the_popup()
