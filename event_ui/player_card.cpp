@@ -7,9 +7,9 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
-#include <QBarCategoryAxis>
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -22,8 +22,10 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -50,6 +52,19 @@ const std::array<QString, Columns> kTitles = {QStringLiteral("Mês"), QStringLit
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
+}
+
+// Months counted from year 0: the chart's time, where one month is one step
+// whatever its days, so that the distance between two lists is the months
+// between them.
+int monthKey(const Month &m)
+{
+    return m.year * 12 + m.month - 1;
+}
+
+Month monthOfKey(int key)
+{
+    return {key / 12, key % 12 + 1};
 }
 
 std::optional<std::int32_t> rating(const HistoryEntry &entry, int column)
@@ -145,7 +160,12 @@ PlayerCardData readPlayerCard(const xadrelo::lists::RatingDatabase &database, st
         if (std::optional<xadrelo::lists::ListedPlayer> player = database.find(fideId, m)) {
             data.player = std::move(*player);
             data.month = m;
-            data.history = database.history(fideId);
+            data.monthsImported = months.size();
+            // A month without a rating may be one the player is not in: such
+            // a month is no row of his, an unrated one is.
+            for (HistoryEntry &entry : database.history(fideId))
+                if (entry.standard || entry.rapid || entry.blitz || database.find(fideId, entry.month))
+                    data.history.push_back(std::move(entry));
             return data;
         }
     throw std::runtime_error("O ID FIDE " + std::to_string(fideId) + " não está em nenhuma lista FIDE importada");
@@ -235,10 +255,16 @@ std::array<QLabel *, 2> PlayerCard::makeNotes()
     sourceLabel->setObjectName(QStringLiteral("CardSource"));
     sourceLabel->setWordWrap(true);
 
-    // One month shows a point, not a history: the card says what will.
+    // One month shows a point, not a history: the card says why, and what
+    // will show one.
+    const QString only = text(monthWords(data_.history.empty() ? data_.month : data_.history.front().month));
     auto *note = valueLabel(
-        QStringLiteral("Só uma lista importada (%1): uma segunda lista importada mostrará a evolução do rating.")
-            .arg(text(monthWords(data_.history.empty() ? data_.month : data_.history.front().month))),
+        data_.monthsImported < 2
+            ? QStringLiteral("Só uma lista importada (%1): uma segunda lista importada mostrará a evolução do rating.")
+                  .arg(only)
+            : QStringLiteral("Das %1 listas importadas, só a de %2 tem o jogador: não há evolução do rating a mostrar.")
+                  .arg(data_.monthsImported)
+                  .arg(only),
         this);
     note->setObjectName(QStringLiteral("HistoryNote"));
     note->setWordWrap(true);
@@ -323,13 +349,34 @@ QChart *PlayerCard::makeChart()
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
-    QStringList months;
-    for (const HistoryEntry &entry : data_.history)
-        months << text(xadrelo::event::monthAbbreviated(entry.month));
-    auto *monthAxis = new QBarCategoryAxis;
-    monthAxis->append(months);
-    // Many months: their names stand upright, not on each other.
-    if (months.size() > 8)
+    // A time axis: each month where its date puts it, so that years without
+    // a list imported take the room they took, labelled every step of
+    // months that keeps the labels a handful.
+    const int first = data_.history.empty() ? monthKey(data_.month) : monthKey(data_.history.front().month);
+    const int last = data_.history.empty() ? first : monthKey(data_.history.back().month);
+    int step = 1;
+    for (const int s : {1, 2, 3, 6, 12, 24, 60, 120}) {
+        step = s;
+        if ((last - first) / step <= 10)
+            break;
+    }
+    // Half a step on each side: the first and the last point off the frame.
+    const int pad = std::max(1, step / 2);
+    auto *monthAxis = new QCategoryAxis;
+    monthAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    monthAxis->setRange(first - pad, last + pad);
+    monthAxis->setStartValue(first - pad);
+    int labels = 0;
+    for (int key = first - pad; key <= last + pad; ++key)
+        if (key % step == 0) {
+            const Month m = monthOfKey(key);
+            // Whole years are named by the year alone.
+            monthAxis->append(step % 12 == 0 ? QString::number(m.year) : text(xadrelo::event::monthAbbreviated(m)),
+                              key);
+            ++labels;
+        }
+    // Many labels: they stand upright, not on each other.
+    if (labels > 8)
         monthAxis->setLabelsAngle(-90);
     chart->addAxis(monthAxis, Qt::AlignBottom);
     auto *ratingAxis = new QValueAxis;
@@ -340,51 +387,61 @@ QChart *PlayerCard::makeChart()
     std::optional<std::int32_t> low, high;
     const QColor colors[] = {QColor(0x1f, 0x5f, 0xb4), QColor(0xc0, 0x5a, 0x10), QColor(0x2e, 0x8b, 0x3e)};
     for (int column = Standard; column <= Blitz; ++column) {
-        // A month without the rating breaks the line: a run of months with
-        // it is a series of its own, the first one named in the legend.
-        QLineSeries *first = nullptr;
+        const QColor color = colors[column - Standard];
+        const auto add = [&](QXYSeries *series) {
+            series->setColor(color);
+            chart->addSeries(series);
+            series->attachAxis(monthAxis);
+            series->attachAxis(ratingAxis);
+            connect(series, &QXYSeries::hovered, this,
+                    [this, series, column](const QPointF &at, bool state) { showPointTip(series, column, at, state); });
+        };
+        // The points, each its own: a line has no hover where it has no
+        // length, so a lone point would have no tooltip. The legend names
+        // the type by them.
+        auto *points = new QScatterSeries;
+        points->setName(kTitles[static_cast<std::size_t>(column)]);
+        points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        points->setMarkerSize(7);
+        points->setBorderColor(color);
+        // A month without the rating, or not imported, breaks the line: a
+        // run of consecutive months with it is a line of its own.
         QLineSeries *run = nullptr;
-        for (std::size_t i = 0; i < data_.history.size(); ++i) {
-            const std::optional<std::int32_t> r = rating(data_.history[i], column);
-            if (!r) {
-                run = nullptr;
+        std::optional<int> previous;
+        for (const HistoryEntry &entry : data_.history) {
+            const std::optional<std::int32_t> r = rating(entry, column);
+            if (!r)
                 continue;
-            }
             low = std::min(low.value_or(*r), *r);
             high = std::max(high.value_or(*r), *r);
+            const int key = monthKey(entry.month);
+            if (previous != key - 1) {
+                // A lone point's line is never added.
+                if (run != nullptr && run->count() < 2)
+                    delete run;
+                run = nullptr;
+            }
+            previous = key;
+            points->append(key, *r);
             if (run == nullptr) {
                 run = new QLineSeries;
                 run->setName(kTitles[static_cast<std::size_t>(column)]);
-                run->setColor(colors[column - Standard]);
-                run->setPointsVisible(true);
-                run->setMarkerSize(4);
-                chart->addSeries(run);
-                run->attachAxis(monthAxis);
-                run->attachAxis(ratingAxis);
-                if (first == nullptr)
-                    first = run;
-                else
-                    for (QLegendMarker *marker : chart->legend()->markers(run))
-                        marker->setVisible(false);
-                connect(run, &QLineSeries::hovered, this, [this, column](const QPointF &point, bool state) {
-                    if (!state) {
-                        QToolTip::hideText();
-                        return;
-                    }
-                    const auto month = static_cast<std::size_t>(std::lround(std::max(0.0, point.x())));
-                    if (month >= data_.history.size())
-                        return;
-                    const std::optional<std::int32_t> value = rating(data_.history[month], column);
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1, %2: %3")
-                                           .arg(kTitles[static_cast<std::size_t>(column)],
-                                                text(xadrelo::event::monthAbbreviated(data_.history[month].month)),
-                                                value ? QString::number(*value) : QStringLiteral("sem rating")),
-                                       chartView_);
-                });
             }
-            run->append(static_cast<qreal>(i), *r);
+            run->append(key, *r);
+            if (run->count() == 2)
+                add(run);
         }
+        if (points->count() == 0) {
+            delete points;
+        } else {
+            add(points);
+            for (QAbstractSeries *line : chart->series())
+                if (line != points && line->name() == points->name())
+                    for (QLegendMarker *marker : chart->legend()->markers(line))
+                        marker->setVisible(false);
+        }
+        if (run != nullptr && run->count() < 2)
+            delete run;
     }
     if (low) {
         ratingAxis->setRange(*low - 25, *high + 25);
@@ -394,6 +451,26 @@ QChart *PlayerCard::makeChart()
         ratingAxis->setRange(1000, 2000);
     }
     return chart;
+}
+
+void PlayerCard::showPointTip(const QXYSeries *series, int column, QPointF at, bool state)
+{
+    if (!state || series->count() == 0) {
+        QToolTip::hideText();
+        return;
+    }
+    // The series' point nearest where the mouse is: on a line, the month
+    // whose point is closest along it.
+    const QList<QPointF> points = series->points();
+    const QPointF point = *std::min_element(points.begin(), points.end(), [&](const QPointF &a, const QPointF &b) {
+        return std::abs(a.x() - at.x()) < std::abs(b.x() - at.x());
+    });
+    const Month month = monthOfKey(static_cast<int>(std::lround(point.x())));
+    QToolTip::showText(QCursor::pos(),
+                       QStringLiteral("%1, %2: %3")
+                           .arg(kTitles[static_cast<std::size_t>(column)],
+                                text(xadrelo::event::monthAbbreviated(month)), QString::number(std::lround(point.y()))),
+                       chartView_);
 }
 
 QString PlayerCard::tableText() const
@@ -415,12 +492,45 @@ void PlayerCard::copyTable()
     QGuiApplication::clipboard()->setText(tableText());
 }
 
+QString PlayerCard::chartTitle() const
+{
+    const QString id = QStringLiteral("ID FIDE %1").arg(data_.fideId);
+    return data_.player.name.empty() ? id : QStringLiteral("%1 — %2").arg(text(data_.player.name), id);
+}
+
+QImage PlayerCard::chartImage() const
+{
+    // An image kept apart from the card says whose ratings it shows: a
+    // title band over the chart as the card shows it.
+    const QPixmap chart = chartView_->grab();
+    const qreal ratio = chart.devicePixelRatio();
+    QFont font = chartView_->font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    const QFontMetrics metrics(font);
+    const int band = metrics.height() * 2;
+    const int width = static_cast<int>(std::lround(chart.width() / ratio));
+    QImage image(chart.width(), chart.height() + static_cast<int>(std::lround(band * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(chartView_->chart()->backgroundBrush().color());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(chartView_->chart()->titleBrush().color());
+    painter.drawText(QRect(0, 0, width, band), Qt::AlignCenter,
+                     metrics.elidedText(chartTitle(), Qt::ElideRight, width - metrics.averageCharWidth() * 2));
+    painter.drawPixmap(0, band, chart);
+    painter.end();
+    return image;
+}
+
 void PlayerCard::saveChart(const QString &path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!chartView_->grab().save(&buffer, "PNG"))
+    if (!chartImage().save(&buffer, "PNG"))
         throw xadrelo::io::FileError(path.toStdString() + ": a imagem do gráfico não pôde ser feita");
     xadrelo::io::replaceFile(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }

@@ -2,13 +2,16 @@
 
 // A player's card: what a FIDE list says of the player (ID, name,
 // federation, titles, birth year, sex, activity) and the standard, rapid and
-// blitz ratings of every imported month, as a chart and as a table of the
-// same figures. The table is what keyboard and screen-reader users read, and
-// what Ctrl+C copies; the chart is saved as a PNG image.
+// blitz ratings of every imported month that holds him, as a chart over time
+// and as a table of the same figures. The table is what keyboard and
+// screen-reader users read, and what Ctrl+C copies; the chart is saved as a
+// PNG image titled with the player's name and ID.
 
 #include "lists/listed_player.h"
 #include "lists/rating_database.h"
 
+#include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +26,7 @@ class QChartView;
 class QFormLayout;
 class QLabel;
 class QTableView;
+class QXYSeries;
 
 namespace xadrelo::ui {
 
@@ -35,8 +39,10 @@ struct PlayerCardData {
     // latest one after it.
     xadrelo::lists::ListedPlayer player;
     xadrelo::lists::Month month;
-    // Every imported month, oldest first.
+    // Every imported month that holds the player, oldest first.
     std::vector<xadrelo::lists::HistoryEntry> history;
+    // How many months are imported, the player's or not.
+    std::size_t monthsImported = 0;
 };
 
 // The card of fideId from database, the player as the list of month says
@@ -66,6 +72,10 @@ public:
 
     // The table as tab-separated lines, its header first: what Ctrl+C copies.
     QString tableText() const;
+    // Who the saved chart is of: the name and the FIDE ID.
+    QString chartTitle() const;
+    // The chart under its title, as saved.
+    QImage chartImage() const;
     // The chart as a PNG image at path, replacing the file only once
     // written whole; raises io::FileError.
     void saveChart(const QString &path);
@@ -83,6 +93,7 @@ private:
     void makeHistoryTable();
     QBoxLayout *makeButtons();
     QChart *makeChart();
+    void showPointTip(const QXYSeries *series, int column, QPointF at, bool state);
 
     PlayerCardData data_;
     QAbstractItemModel *model_;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -84,6 +85,46 @@ private:
                                              std::to_string(kAaberg)));
         database.importList(january, Month{2027, 1});
     }
+    // April and May 2018, January 2020 without Árbitro, July 2025: years
+    // without a list, and a list without him. His standard rating is 2230
+    // in May 2018, 2205 elsewhere; his rapid one 2150.
+    void importWithGaps()
+    {
+        const std::string list = xadrelo::io::readWholeFile(LIST_FIXTURES "players_list.txt", 1 << 20);
+        std::string may = list;
+        may.replace(may.find("NI2205"), 6, "NI2230");
+        const auto import = [&](const std::string &bytes, Month month) {
+            const std::string path = data_->filePath(QStringLiteral("list.txt")).toStdString();
+            xadrelo::io::replaceFile(path, bytes);
+            RatingDatabase(RatingDatabase::defaultPath()).importList(path, month);
+        };
+        import(list, Month{2018, 4});
+        import(may, Month{2018, 5});
+        import(listWithout(list, std::to_string(kArbitro)), Month{2020, 1});
+        import(list, Month{2025, 7});
+    }
+    static QScatterSeries *points(const PlayerCard &shown, const QString &name)
+    {
+        for (QAbstractSeries *s : shown.chartView()->chart()->series())
+            if (auto *scatter = qobject_cast<QScatterSeries *>(s); scatter != nullptr && s->name() == name)
+                return scatter;
+        return nullptr;
+    }
+    // The lines of the chart, each as its name and its number of points.
+    static QStringList lines(const PlayerCard &shown)
+    {
+        QStringList out;
+        for (QAbstractSeries *s : shown.chartView()->chart()->series())
+            if (s->type() == QAbstractSeries::SeriesTypeLine)
+                out << QStringLiteral("%1 %2").arg(s->name()).arg(static_cast<QLineSeries *>(s)->count());
+        return out;
+    }
+    // Where a point of a series lies in the chart's view.
+    static QPoint inView(const PlayerCard &shown, QXYSeries *series, int point)
+    {
+        QChart *chart = shown.chartView()->chart();
+        return shown.chartView()->mapFromScene(chart->mapToScene(chart->mapToPosition(series->at(point), series)));
+    }
     std::unique_ptr<PlayerCard> card(std::int64_t fideId, std::optional<Month> month = std::nullopt)
     {
         const RatingDatabase database(RatingDatabase::defaultPath());
@@ -103,35 +144,36 @@ private slots:
     void init() { useFreshData(); }
     void cleanup() { data_.reset(); }
 
-    // The table shows what the database's history says, month by month; a
-    // player the latest list lacks still has his months and the data of the
-    // latest list that holds him.
+    // The table shows what the database's history says, month by month, of
+    // the months that hold the player; a player the latest list lacks still
+    // has his months and the data of the latest list that holds him.
     void the_table_is_the_players_history_data()
     {
         QTest::addColumn<qint64>("fideId");
+        QTest::addColumn<QStringList>("months");
         QTest::addColumn<QString>("source");
-        QTest::newRow("in every list") << qint64(kArbitro) << QStringLiteral("Dados da lista FIDE de janeiro de 2027.");
+        QTest::newRow("in every list") << qint64(kArbitro) << QStringList{"nov 2026", "dez 2026", "jan 2027"}
+                                       << QStringLiteral("Dados da lista FIDE de janeiro de 2027.");
         QTest::newRow("not in the latest list")
-            << qint64(kAaberg)
+            << qint64(kAaberg) << QStringList{"nov 2026", "dez 2026"}
             << QStringLiteral(
                    "O jogador não está na lista FIDE de janeiro de 2027: dados da lista de dezembro de 2026.");
     }
     void the_table_is_the_players_history()
     {
         QFETCH(qint64, fideId);
+        QFETCH(QStringList, months);
         QFETCH(QString, source);
         importThreeMonths();
         const std::vector<xadrelo::lists::HistoryEntry> history =
             RatingDatabase(RatingDatabase::defaultPath()).history(fideId);
         QCOMPARE(history.size(), std::size_t(3));
         const std::unique_ptr<PlayerCard> shown = card(fideId);
-        QCOMPARE(shown->table()->model()->rowCount(), 3);
+        QCOMPARE(shown->table()->model()->rowCount(), months.size());
         const auto text = [](const std::optional<std::int32_t> &r) { return r ? QString::number(*r) : QString(); };
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < months.size(); ++r) {
             const xadrelo::lists::HistoryEntry &e = history[static_cast<std::size_t>(r)];
-            QCOMPARE(row(shown->table(), r),
-                     QStringList({QString::fromStdString(xadrelo::event::monthAbbreviated(e.month)), text(e.standard),
-                                  text(e.rapid), text(e.blitz)}));
+            QCOMPARE(row(shown->table(), r), QStringList({months[r], text(e.standard), text(e.rapid), text(e.blitz)}));
         }
         QCOMPARE(label(shown.get(), "CardSource"), source);
         QCOMPARE(label(shown.get(), "FideId"), QString::number(fideId));
@@ -149,18 +191,19 @@ private slots:
         QCOMPARE(label(shown.get(), "Sex"), QStringLiteral("masculino"));
         QCOMPARE(label(shown.get(), "Activity"), QStringLiteral("inativo"));
         QCOMPARE(label(shown.get(), "CardSource"), QStringLiteral("Dados da lista FIDE de novembro de 2026."));
-        // The chart: a line for each type the player has a rating in, broken
-        // where a month has none (December's list is a standard one).
-        QStringList lines;
-        for (QAbstractSeries *s : shown->chartView()->chart()->series())
-            lines << QStringLiteral("%1 %2").arg(s->name()).arg(static_cast<QLineSeries *>(s)->count());
-        QCOMPARE(lines, QStringList({"Padrão 3", "Rápido 1", "Rápido 1"}));
-        // Hovering names the month nearest the point on the line.
+        // The chart: the points of each type the player has a rating in,
+        // joined by a line where the months follow each other with it
+        // (December's list is a standard one).
+        QCOMPARE(lines(*shown), QStringList({"Padrão 3"}));
+        QCOMPARE(points(*shown, QStringLiteral("Padrão"))->count(), 3);
+        QCOMPARE(points(*shown, QStringLiteral("Rápido"))->count(), 2);
+        // Hovering the line names the month nearest the point on it.
         shown->show();
         auto *standard = static_cast<QLineSeries *>(shown->chartView()->chart()->series().front());
-        emit standard->hovered(QPointF(1.6, 2205), true);
+        const qreal january = 2027 * 12;
+        emit standard->hovered(QPointF(january - 0.4, 2205), true);
         QCOMPARE(QToolTip::text(), QStringLiteral("Padrão, jan 2027: 2205"));
-        emit standard->hovered(QPointF(1.6, 2205), false);
+        emit standard->hovered(QPointF(january - 0.4, 2205), false);
         QTRY_COMPARE(QToolTip::text(), QString());
     }
 
@@ -176,6 +219,52 @@ private slots:
                  QStringLiteral("Só uma lista importada (dezembro de 2026): uma segunda lista importada mostrará a "
                                 "evolução do rating."));
         QCOMPARE(shown->chartView()->chart()->series().size(), 2); // a point each, standard and rapid
+        QCOMPARE(lines(*shown), QStringList());
+        // The lone point has its tooltip, under the mouse.
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QXYSeries *standard = points(*shown, QStringLiteral("Padrão"));
+        QTest::mouseMove(shown->chartView()->viewport(), inView(*shown, standard, 0));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Padrão, dez 2026: 2205"));
+    }
+
+    // Months lie where their dates put them: the years without a list take
+    // their room, and break the lines; a list without the player is no row
+    // of his, in the table or in what Ctrl+C copies.
+    void the_months_lie_on_a_time_axis()
+    {
+        importWithGaps();
+        const std::unique_ptr<PlayerCard> shown = card(kArbitro);
+        shown->resize(900, 700);
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(shown->table(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\n"
+                                                                      "abr 2018\t2205\t2150\t\n"
+                                                                      "mai 2018\t2230\t2150\t\n"
+                                                                      "jul 2025\t2205\t2150\t\n"));
+        QCOMPARE(shown->table()->model()->rowCount(), 3);
+
+        // May 2018 to July 2025 is 86 times April to May.
+        QScatterSeries *standard = points(*shown, QStringLiteral("Padrão"));
+        QCOMPARE(standard->count(), 3);
+        QChart *chart = shown->chartView()->chart();
+        std::vector<qreal> x;
+        for (int i = 0; i < standard->count(); ++i)
+            x.push_back(chart->mapToPosition(standard->at(i), standard).x());
+        const qreal step = x[1] - x[0];
+        QVERIFY2(step > 1, qPrintable(QString::number(step)));
+        QVERIFY2(std::abs((x[2] - x[1]) - 86 * step) < 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(x[2] - x[1]).arg(86 * step)));
+        // A line joins April and May; July 2025 stands alone.
+        QCOMPARE(lines(*shown), QStringList({"Padrão 2", "Rápido 2"}));
+
+        // Every point has its tooltip under the mouse, the lone one too.
+        QTest::mouseMove(shown->chartView()->viewport(), inView(*shown, standard, 2));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Padrão, jul 2025: 2205"));
+        QTest::mouseMove(shown->chartView()->viewport(), inView(*shown, standard, 1));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Padrão, mai 2018: 2230"));
     }
 
     void ctrl_c_copies_the_table_with_its_header()
@@ -211,9 +300,29 @@ private slots:
         QTRY_VERIFY(QFile::exists(png));
         QImageReader reader(png);
         QCOMPARE(reader.format(), QByteArray("png"));
-        const QImage image = reader.read();
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
-        QCOMPARE(image.size(), shown->chartView()->grab().size());
+        // The chart as the card shows it, under a band with its title.
+        QCOMPARE(shown->chartTitle(), QStringLiteral("Aaberg, Anton — ID FIDE 1701991"));
+        const QImage chart = shown->chartView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.width(), chart.width());
+        const int band = image.height() - chart.height();
+        QVERIFY2(band > 10, qPrintable(QString::number(band)));
+        QCOMPARE(image.copy(0, band, chart.width(), chart.height()), chart);
+        // The title is drawn in the band: dark text, centred, on the light
+        // background.
+        int dark = 0, left = image.width(), right = 0;
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    ++dark;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        QVERIFY2(std::abs((image.width() - 1 - right) - left) < 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY(right - left > image.width() / 5);
     }
 
     // What keeps a card from opening is one line the application shows.
