@@ -350,14 +350,18 @@ QChart *PlayerCard::makeChart()
     chart->setMargins(QMargins(4, 4, 4, 4));
 
     // A time axis: each month where its date puts it, so that years without
-    // a list imported take the room they took, labelled every step of
-    // months that keeps the labels a handful.
+    // a list imported take the room they took. Labels every step of months
+    // that keeps them a handful, on the months from the first to the last
+    // (one on the axis' end would be cut in half).
     const int first = data_.history.empty() ? monthKey(data_.month) : monthKey(data_.history.front().month);
     const int last = data_.history.empty() ? first : monthKey(data_.history.back().month);
+    // The multiples of step from first to last (months are counted from
+    // year 0: no key is negative).
+    const auto labelsOf = [&](int step) { return last / step - (first - 1) / step; };
     int step = 1;
     for (const int s : {1, 2, 3, 6, 12, 24, 60, 120}) {
         step = s;
-        if ((last - first) / step <= 10)
+        if (labelsOf(step) <= 8)
             break;
     }
     // Half a step on each side: the first and the last point off the frame.
@@ -367,7 +371,7 @@ QChart *PlayerCard::makeChart()
     monthAxis->setRange(first - pad, last + pad);
     monthAxis->setStartValue(first - pad);
     int labels = 0;
-    for (int key = first - pad; key <= last + pad; ++key)
+    for (int key = first; key <= last; ++key)
         if (key % step == 0) {
             const Month m = monthOfKey(key);
             // Whole years are named by the year alone.
@@ -513,11 +517,12 @@ QImage PlayerCard::chartImage() const
     const int width = static_cast<int>(std::lround(chart.width() / ratio));
     QImage image(chart.width(), chart.height() + static_cast<int>(std::lround(band * ratio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(chartView_->chart()->backgroundBrush().color());
+    // Black on white, whatever the screen's colours: an image is a page.
+    image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(chartView_->chart()->titleBrush().color());
+    painter.setPen(Qt::black);
     painter.drawText(QRect(0, 0, width, band), Qt::AlignCenter,
                      metrics.elidedText(chartTitle(), Qt::ElideRight, width - metrics.averageCharWidth() * 2));
     painter.drawPixmap(0, band, chart);

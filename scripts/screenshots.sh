@@ -163,24 +163,28 @@ key Down; key Down; key Down
 shot "Período de rating: 2 torneios — Xadrelo" periodo.png
 close_program
 
-# A player's card: six months of lists, the player's ratings changing (and
-# no blitz rating in September), opened with Ctrl+I from the completion.
+# A player's card: lists of three spells of months, the player's ratings
+# changing (and no blitz rating in one month), one list without him; opened
+# with Ctrl+I once the completion has taken him.
 new_screen
 rm -rf "$work/data"
-month=7
-for ratings in "1812 1836 1860" "1827 1851 1849" "1840 1858 -" "1833 1870 1872" "1851 1866 1880" "1864 1879 1891"; do
-    read -r standard rapid blitz <<<"$ratings"
-    if [ "$blitz" = - ]; then blitz_fields='            '; else blitz_fields="$blitz  0   20"; fi
-    LC_ALL=C sed "s/1840  0   40 1836  0   20 1860  0   20/$standard  9   40 $rapid  4   20 $blitz_fields/" \
-        tests/fixtures/lists/players_list.txt >"$work/lista.txt"
-    import_list "$work/lista.txt" "2026-$(printf %02d $month)"
-    month=$((month + 1))
+for list in "2024-03 1812 1836 1860" "2024-04 1827 1851 1849" "2024-05 1840 1858 -" "2024-06 1833 1870 1872" \
+    "2024-12 - - -" "2025-05 1851 1866 1880" "2025-06 1864 1879 1891" "2025-07 1858 1884 1886"; do
+    read -r month standard rapid blitz <<<"$list"
+    if [ "$standard" = - ]; then
+        LC_ALL=C sed '/^10207538 /d' tests/fixtures/lists/players_list.txt >"$work/lista.txt"
+    else
+        if [ "$blitz" = - ]; then blitz_fields='            '; else blitz_fields="$blitz  0   20"; fi
+        LC_ALL=C sed "s/1840  0   40 1836  0   20 1860  0   20/$standard  9   40 $rapid  4   20 $blitz_fields/" \
+            tests/fixtures/lists/players_list.txt >"$work/lista.txt"
+    fi
+    import_list "$work/lista.txt" "$month"
 done
 start
 past_about
 key alt+a; xdotool type --delay 40 "dosh"
 wait_for popup_is_shown
-key Down; key ctrl+i
+key Down; key Return; key ctrl+i
 focused "Ficha de A E M, Doshtagir — Xadrelo"
 shot "Ficha de A E M, Doshtagir — Xadrelo" ficha.png
 key ctrl+w

@@ -309,8 +309,7 @@ private slots:
         const int band = image.height() - chart.height();
         QVERIFY2(band > 10, qPrintable(QString::number(band)));
         QCOMPARE(image.copy(0, band, chart.width(), chart.height()), chart);
-        // The title is drawn in the band: dark text, centred, on the light
-        // background.
+        // The title is drawn in the band: dark text, centred, on white.
         int dark = 0, left = image.width(), right = 0;
         for (int y = 0; y < band; ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -319,7 +318,8 @@ private slots:
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
+        QVERIFY2(dark > 100 && dark < image.width() * band / 4, qPrintable(QString::number(dark)));
         QVERIFY2(std::abs((image.width() - 1 - right) - left) < 10,
                  qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
         QVERIFY(right - left > image.width() / 5);
