@@ -112,10 +112,10 @@ const LookedUpPlayer *PlayerCompleter::chosen() const
 void PlayerCompleter::nameEdited()
 {
     if (chosen_ && name_->text() != chosen_->name) {
-        // Another name: the chosen player's rating beside it would be a
-        // rating nobody gave him. Only while it is the one the choice wrote:
-        // the window may have cleared both fields since.
-        if (filledRating_ && rating_->text() == *filledRating_)
+        // Beside another name, the chosen player's rating would be taken for
+        // that one's. Only while it stands as the choice wrote it: a rating
+        // typed since is the user's.
+        if (filledRating_)
             rating_->clear();
         chosen_.reset();
         filledRating_.reset();
