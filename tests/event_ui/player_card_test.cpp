@@ -227,6 +227,26 @@ private slots:
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Padrão, dez 2026: 2205"));
     }
 
+    // Two lists, one without the player: one month of his, and the note
+    // says it is not for want of lists.
+    void one_list_of_two_holding_the_player_says_so()
+    {
+        RatingDatabase database(RatingDatabase::defaultPath());
+        database.importList(LIST_FIXTURES "players_list.txt", Month{2026, 11});
+        const std::string december = data_->filePath(QStringLiteral("dec26.txt")).toStdString();
+        xadrelo::io::replaceFile(december,
+                                 listWithout(xadrelo::io::readWholeFile(LIST_FIXTURES "players_list.txt", 1 << 20),
+                                             std::to_string(kAaberg)));
+        database.importList(december, Month{2026, 12});
+        const std::unique_ptr<PlayerCard> shown = card(kAaberg);
+        QCOMPARE(shown->tableText(), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\nnov 2026\t2393\t\t\n"));
+        shown->show();
+        QVERIFY(shown->findChild<QLabel *>(QStringLiteral("HistoryNote"))->isVisible());
+        QCOMPARE(label(shown.get(), "HistoryNote"),
+                 QStringLiteral("Das 2 listas importadas, só a de novembro de 2026 tem o jogador: não há evolução do "
+                                "rating a mostrar."));
+    }
+
     // Months lie where their dates put them: the years without a list take
     // their room, and break the lines; a list without the player is no row
     // of his, in the table or in what Ctrl+C copies.
