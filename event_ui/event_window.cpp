@@ -2,6 +2,7 @@
 
 #include "event/rating_period.h"
 #include "event/texts.h"
+#include "event_ui/event_norms.h"
 #include "event_ui/event_reports.h"
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/event_table_model.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -131,6 +133,7 @@ void EventWindow::makeTools()
     onlyDifferences_ = new QCheckBox(QStringLiteral("Só &diferenças"), this);
     onlyDifferences_->setObjectName(QStringLiteral("OnlyDifferences"));
     showListInForce();
+    norms_ = std::make_unique<EventNorms>(ratings_, *table_, *view_, this);
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
@@ -192,6 +195,9 @@ void EventWindow::layOut()
     tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
     tools->addWidget(filter_, 1);
     tools->addWidget(onlyDifferences_);
+    tools->addWidget(norms_->onlyNorms());
+    tools->addWidget(buddyLabel(QStringLiteral("Is&enção:"), norms_->exemption(), this));
+    tools->addWidget(norms_->exemption());
     tools->addSpacing(12);
     tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
     tools->addWidget(everyoneK_);
@@ -219,7 +225,9 @@ void EventWindow::layOut()
     layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 
     setTabOrder(filter_, onlyDifferences_);
-    setTabOrder(onlyDifferences_, everyoneK_);
+    setTabOrder(onlyDifferences_, norms_->onlyNorms());
+    setTabOrder(norms_->onlyNorms(), norms_->exemption());
+    setTabOrder(norms_->exemption(), everyoneK_);
     setTabOrder(everyoneK_, exportButton_);
     setTabOrder(exportButton_, printButton_);
     setTabOrder(printButton_, playerTable_);
@@ -270,6 +278,11 @@ void EventWindow::addPlayerCardAction()
     connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EventWindow::updateCardAction);
     updateCardAction();
+    // Ctrl+N: the current player's norm certificate.
+    playerTable_->addAction(norms_->certificateAction());
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { norms_->setCurrentPlayer(selectedPlayer()); });
+    norms_->setCurrentPlayer(selectedPlayer());
 }
 
 EventWindow::~EventWindow() = default;
@@ -391,6 +404,7 @@ void EventWindow::refreshListInForce()
 {
     ListInForce fresh = openListInForce(event_.start());
     table_->setList(fresh.list.get()); // before the old list goes
+    norms_->recount();
     listInForce_ = std::move(fresh);
     if (listInForce_.list == nullptr)
         onlyDifferences_->setChecked(false);
