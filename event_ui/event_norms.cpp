@@ -16,16 +16,19 @@ namespace xadrelo::ui {
 
 using xadrelo::event::NormExemption;
 
-std::unique_ptr<NormResults> countNorms(const xadrelo::event::EventRatings &ratings, NormExemption exemption)
+std::unique_ptr<NormResults> countNorms(std::shared_ptr<const xadrelo::event::EventRatings> ratings,
+                                        NormExemption exemption, const std::atomic<bool> *stop)
 {
     auto out = std::make_unique<NormResults>();
-    out->ratings = std::make_unique<xadrelo::event::EventRatings>(ratings);
+    out->ratings = std::move(ratings);
     out->norms = std::make_unique<xadrelo::event::TitleNorms>(*out->ratings, exemption);
-    const std::size_t players = ratings.event().players.size();
+    const std::size_t players = out->ratings->event().players.size();
     out->checks.resize(players);
     out->texts.reserve(players);
     out->inReach.reserve(players);
     for (std::size_t p = 0; p < players; ++p) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return nullptr;
         for (const xadrelo::event::Norm norm : out->norms->normsFor(p))
             out->checks[p].push_back(out->norms->check(p, norm));
         out->texts.push_back(xadrelo::event::normsCellText(out->checks[p]));
@@ -80,6 +83,8 @@ EventNorms::EventNorms(const xadrelo::event::EventRatings &ratings, EventTableMo
 
 EventNorms::~EventNorms()
 {
+    if (stop_ != nullptr)
+        *stop_ = true;
     waitForCount();
 }
 
@@ -90,6 +95,8 @@ void EventNorms::recount()
 
 void EventNorms::startCount()
 {
+    if (stop_ != nullptr)
+        *stop_ = true; // its figures are no longer the window's
     ++generation_;
     results_.reset();
     table_->setNorms({}, {});
@@ -97,10 +104,13 @@ void EventNorms::startCount()
     auto ratings = std::make_shared<const xadrelo::event::EventRatings>(*ratings_);
     const auto exemption = static_cast<NormExemption>(exemption_->currentData().toInt());
     auto pending = std::make_shared<std::unique_ptr<NormResults>>();
-    waitForCount(); // one count at a time: a new one waits for the last
-    QThread *thread = QThread::create([ratings, exemption, pending] { *pending = countNorms(*ratings, exemption); });
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    waitForCount(); // one count at a time: the last one stops at its next player
+    QThread *thread =
+        QThread::create([ratings, exemption, pending, stop] { *pending = countNorms(ratings, exemption, stop.get()); });
     thread_ = thread;
     pending_ = pending;
+    stop_ = stop;
     const std::uint64_t generation = generation_;
     connect(thread, &QThread::finished, this, [this, generation] { countFinished(generation); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);

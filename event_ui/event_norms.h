@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,16 +26,19 @@ class EventTableModel;
 struct NormResults {
     // A copy of the window's ratings: the count runs beside the window,
     // which may change its own meanwhile (a K, a list) and then counts again.
-    std::unique_ptr<xadrelo::event::EventRatings> ratings;
+    std::shared_ptr<const xadrelo::event::EventRatings> ratings;
     std::unique_ptr<xadrelo::event::TitleNorms> norms;
     std::vector<std::vector<xadrelo::event::NormCheck>> checks; // per player, those of normsFor
     std::vector<std::string> texts;                             // event::normsCellText
     std::vector<bool> inReach;                                  // event::normInReach
 };
 
-// Counts them on a copy of ratings; the plain work the thread runs.
-std::unique_ptr<NormResults> countNorms(const xadrelo::event::EventRatings &ratings,
-                                        xadrelo::event::NormExemption exemption);
+// Counts them on ratings, which the results keep; the plain work the
+// thread runs. nullptr when stop was set meanwhile (a newer count, or the
+// window closing, wants no more of it).
+std::unique_ptr<NormResults> countNorms(std::shared_ptr<const xadrelo::event::EventRatings> ratings,
+                                        xadrelo::event::NormExemption exemption,
+                                        const std::atomic<bool> *stop = nullptr);
 
 // The event window's title norms: the "Normas" column filled by a count in
 // a thread of its own (thousands of players take most of a second, which
@@ -89,6 +93,7 @@ private:
     // The count under way: its thread and the results it writes.
     QPointer<QThread> thread_;
     std::shared_ptr<std::unique_ptr<NormResults>> pending_;
+    std::shared_ptr<std::atomic<bool>> stop_;
     std::uint64_t generation_ = 0;
     int currentPlayer_ = -1;
 };
