@@ -195,9 +195,6 @@ void EventWindow::layOut()
     tools->addWidget(buddyLabel(QStringLiteral("&Filtrar:"), filter_, this));
     tools->addWidget(filter_, 1);
     tools->addWidget(onlyDifferences_);
-    tools->addWidget(norms_->onlyNorms());
-    tools->addWidget(buddyLabel(QStringLiteral("Is&enção:"), norms_->exemption(), this));
-    tools->addWidget(norms_->exemption());
     tools->addSpacing(12);
     tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
     tools->addWidget(everyoneK_);
@@ -222,15 +219,23 @@ void EventWindow::layOut()
     listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
     layout->addLayout(listRow);
     layout->addLayout(tools);
+    // The norms' own row: the tools' is as wide as a small screen allows.
+    auto *normsRow = new QHBoxLayout;
+    normsRow->addWidget(norms_->onlyNorms());
+    normsRow->addSpacing(12);
+    normsRow->addWidget(buddyLabel(QStringLiteral("Is&enção das federações:"), norms_->exemption(), this));
+    normsRow->addWidget(norms_->exemption());
+    normsRow->addStretch(1);
+    layout->addLayout(normsRow);
     layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 
     setTabOrder(filter_, onlyDifferences_);
-    setTabOrder(onlyDifferences_, norms_->onlyNorms());
-    setTabOrder(norms_->onlyNorms(), norms_->exemption());
-    setTabOrder(norms_->exemption(), everyoneK_);
+    setTabOrder(onlyDifferences_, everyoneK_);
     setTabOrder(everyoneK_, exportButton_);
     setTabOrder(exportButton_, printButton_);
-    setTabOrder(printButton_, playerTable_);
+    setTabOrder(printButton_, norms_->onlyNorms());
+    setTabOrder(norms_->onlyNorms(), norms_->exemption());
+    setTabOrder(norms_->exemption(), playerTable_);
     setTabOrder(playerTable_, openButton_);
     setTabOrder(openButton_, gameTable_);
 }
