@@ -5,13 +5,16 @@
 // would be.
 
 #include "bench/qt_benchmark_main.h"
+#include "event_ui/event_norms.h"
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/event_table_model.h"
 #include "event_ui/event_window.h"
 #include "trf/tournament_report.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
@@ -19,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -148,6 +152,42 @@ void BM_Export(benchmark::State &state)
     state.SetLabel(suffix);
 }
 BENCHMARK(BM_Export)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The title norms of every player counted again (another exemption, another
+// list): recount() on the window's thread (the ratings copied, the thread
+// started), then the event loop turning until the column is filled. Counters:
+// "start" the window's own share, "longest turn" the longest the window went
+// without turning its event loop meanwhile (what a user would feel as a
+// freeze). Argument 1 lifts the federation criteria (1.4.3c), so that the
+// search runs on for everyone, as bench/norms.sh does.
+void BM_NormsCount(benchmark::State &state)
+{
+    EventWindow &w = window();
+    settle();
+    auto *exemption = w.findChild<QComboBox *>(QStringLiteral("NormExemption"));
+    exemption->blockSignals(true);
+    exemption->setCurrentIndex(state.range(0) == 0 ? 0 : 3);
+    exemption->blockSignals(false);
+    double start = 0, longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        w.norms().recount();
+        start += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        qint64 last = clock.nsecsElapsed(), worst = 0;
+        while (!w.norms().counted()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = clock.nsecsElapsed();
+            worst = std::max(worst, now - last);
+            last = now;
+        }
+        longest = std::max(longest, static_cast<double>(worst) / 1e6);
+    }
+    state.counters["start ms"] = start / static_cast<double>(state.iterations());
+    state.counters["longest turn ms"] = longest;
+    state.SetLabel(state.range(0) == 0 ? "sem isenção" : "1.4.3c");
+}
+BENCHMARK(BM_NormsCount)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

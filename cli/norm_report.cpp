@@ -3,6 +3,7 @@
 #include "arith/rating.h"
 #include "cli/failure.h"
 #include "cli/list_commands.h"
+#include "event/norm_certificate.h"
 #include "event/norm_texts.h"
 #include "event/texts.h"
 #include "io/files.h"
@@ -16,7 +17,6 @@ namespace xadrelo::cli {
 namespace {
 
 using event::NormCheck;
-using event::NormCriterion;
 
 std::string optionalNumber(const std::optional<std::int64_t> &value)
 {
@@ -40,45 +40,8 @@ std::string explanation(const event::TitleNorms &norms, const trf::Event &event,
         }
         text += std::string(1, g.result) + ", " + std::string(event::normRoundText(g.status)) + '\n';
     }
-    const auto verdict = [&](NormCriterion criterion) {
-        return std::string(c.failsCriterion(criterion) ? "não" : "sim");
-    };
-    text += "  partidas " + std::to_string(c.games) + " (mínimo " + std::to_string(c.minimumGames) +
-            (c.nineRoundAllowance ? ", 1.4.1c" : "") + "): " + verdict(NormCriterion::Games) + '\n';
-    if (c.federationExempt) {
-        text += "  federações: isento (" + std::string(event::normExemptionText(norms.exemption())) + ")\n";
-    } else {
-        text += "  federações além da do jogador " + std::to_string(c.foreignFederations) +
-                " (mínimo 2): " + verdict(NormCriterion::ForeignFederations) + '\n';
-        text += "  da federação do jogador " + std::to_string(c.ownFederation) + " (máximo " +
-                std::to_string(c.ownFederationMaximum) + "): " + verdict(NormCriterion::OwnFederation) + '\n';
-        text += "  de uma só federação " + std::to_string(c.oneFederation) +
-                (c.oneFederationCode.empty() ? std::string() : " " + c.oneFederationCode) + " (máximo " +
-                std::to_string(c.oneFederationMaximum) + "): " + verdict(NormCriterion::OneFederation) + '\n';
-    }
-    text += "  titulados " + std::to_string(c.titleHolders) + " (mínimo " + std::to_string(c.titleHoldersMinimum) +
-            "): " + verdict(NormCriterion::TitleHolders) + '\n';
-    text += "  " + std::string(event::normTitlesText(c.norm)) + " " + std::to_string(c.normTitled) + " (mínimo " +
-            std::to_string(c.normTitledMinimum) + "): " + verdict(NormCriterion::NormTitles) + '\n';
-    if (c.raised)
-        text += "  piso " + std::to_string(event::numbersOf(c.norm).floor) + ": " +
-                std::to_string(event.players[c.raised->opponent].startingRank) + " " +
-                tsvField(event.players[c.raised->opponent].name) + ", de " + wholeNumberText(c.raised->from) + '\n';
-    if (c.average) {
-        text += "  soma dos ratings " + wholeNumberText(c.ratingSum) + '\n';
-        text += "  Ra " + wholeNumberText(*c.average) + " (mínimo " + std::to_string(event::numbersOf(c.norm).average) +
-                "): " + verdict(NormCriterion::Average) + '\n';
-        text += "  pontos " + event::halfPointsText(c.halves) + " em " + std::to_string(c.games) + '\n';
-        text += "  p " + std::to_string(*c.percent) + "% (mínimo 35%" +
-                (c.percentOnlyRounded ? ", atingido só pelo arredondamento" : "") +
-                "): " + verdict(NormCriterion::Score) + '\n';
-        text += "  dp " + wholeNumberText(*c.dp) + '\n';
-        text += "  Rp " + wholeNumberText(*c.performance) + " (mínimo " +
-                std::to_string(event::numbersOf(c.norm).performance) + "): " + verdict(NormCriterion::Performance) +
-                '\n';
-    }
-    if (c.achieved)
-        text += "  valor em partidas " + std::to_string(c.gamesValue) + '\n';
+    for (const event::CertificateLine &line : event::certificateLines(norms, c, tsvField))
+        text += "  " + line.text + (line.met ? (*line.met ? ": sim" : ": não") : "") + '\n';
     return text;
 }
 

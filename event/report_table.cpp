@@ -64,6 +64,11 @@ constexpr TitledColumn kTitles[] = {
       false}},
     {ReportColumn::FideRating,
      {"Rating\nFIDE", "Rating (FIDE)", "rating anterior", "O rating que a regra da FIDE lê", true}},
+    {ReportColumn::Norms,
+     {"Normas", "Normas", "normas",
+      "As normas de título (GM, IM, WGM, WIM) feitas; senão, a mais próxima ou o que falta nas rodadas restantes "
+      "(Ctrl+N: o certificado)",
+      false}},
 };
 
 constexpr bool everyColumnInOrder()
@@ -204,6 +209,7 @@ void ReportTable::listChanged()
     offList_.clear();
     note_.clear();
     observation_.clear();
+    norms_.clear(); // counted on the other list's figures
     const lists::PlayerList *list = ratings_->list();
     if (list == nullptr)
         return;
@@ -285,6 +291,8 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
         return whole(1);
     case ReportColumn::InList:
         return inList_.empty() ? Cell{} : text(inList_[row]);
+    case ReportColumn::Norms:
+        return norms_.empty() ? Cell{} : text(norms_[row]);
     case ReportColumn::Count:
         break;
     }

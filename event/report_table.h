@@ -50,6 +50,7 @@ enum class ReportColumn {
     Events,          // the events of a period the player played (1 in an event's report)
     InList,          // what the list in force says where it differs from the file
     FideRating,      // the rating FIDE's rule reads: none for an ID the list lacks
+    Norms,           // the title norms made, or the nearest (event::normsCellText)
     Count,
 };
 
@@ -91,6 +92,9 @@ public:
     explicit ReportTable(const EventRatings &ratings);
     // The ratings are read from another list (EventRatings::setList).
     void listChanged();
+    // Each player's norms (event::normsCellText), once they are counted: the
+    // Norms column is empty until then.
+    void setNormTexts(std::vector<std::string> texts) { norms_ = std::move(texts); }
 
     const EventRatings &ratings() const { return *ratings_; }
     std::size_t rows() const { return ratings_->players().size(); }
@@ -105,6 +109,7 @@ private:
     // Why FIDE's rule has a player unrated whom the file rates, per row
     // with a list: the Note and the Observation lead with it.
     std::vector<std::string> offList_, note_, observation_;
+    std::vector<std::string> norms_;
 };
 
 // A column of a period's report: one of the report's for the whole period,
@@ -194,7 +199,7 @@ inline constexpr std::array kWindowColumns = {
     ReportColumn::Number,        ReportColumn::Name,        ReportColumn::Title,  ReportColumn::Federation,
     ReportColumn::Rating,        ReportColumn::Games,       ReportColumn::Points, ReportColumn::Performance,
     ReportColumn::NewRating,     ReportColumn::Change,      ReportColumn::FideK,  ReportColumn::FideChange,
-    ReportColumn::FideNewRating, ReportColumn::FirstRating, ReportColumn::InList,
+    ReportColumn::FideNewRating, ReportColumn::FirstRating, ReportColumn::Norms,  ReportColumn::InList,
 };
 // The list's column comes and goes with the list: last, so that it moves no
 // other (the window gives the K's column its editor, and hides a rule's

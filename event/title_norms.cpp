@@ -132,11 +132,29 @@ std::optional<NormExemption> normExemptionOf(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<std::int64_t> halvesShort(const NormCheck &check)
+{
+    if (check.achieved || !check.average || check.games == 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < kCriterionCount; ++i) {
+        const auto criterion = static_cast<NormCriterion>(i);
+        if (check.fails[i] && criterion != NormCriterion::Score && criterion != NormCriterion::Performance)
+            return std::nullopt;
+    }
+    const std::optional<std::int64_t> needed = requiredHalves(check.games, *check.average, numbersOf(check.norm));
+    if (!needed || *needed <= check.halves)
+        return std::nullopt;
+    return *needed - check.halves;
+}
+
 std::int32_t normRating(const EventRatings &ratings, std::size_t player)
 {
     // 0.5: "Rating refers to a player's Standard FIDE rating"; a rating no
     // FIDE list holds (a national one) leaves the player unrated for norms.
-    const std::int32_t rating = ratings.event().players[player].rating;
+    // 1.4.6a: "The Rating List in effect at the start of the tournament
+    // shall be used": the basis holds the list's rating where it has the ID,
+    // none where it lacks it, and the file's without a list.
+    const std::int32_t rating = ratings.fideRating(player);
     return onFideList(rating) ? rating : 0;
 }
 

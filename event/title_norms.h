@@ -276,6 +276,11 @@ private:
     std::vector<bool> scorelessUnrated_;
 };
 
+// The points (in halves) a check that is not a norm lacks on its own games,
+// when only the points fail it (Ra met, every count met): nullopt for a norm,
+// or when more points would not make one.
+std::optional<std::int64_t> halvesShort(const NormCheck &check);
+
 // The rating a norm uses for a player: the FIDE rating (the list's where the
 // EventRatings take it), 0 when unrated or off FIDE's list.
 std::int32_t normRating(const EventRatings &ratings, std::size_t player);

@@ -27,9 +27,18 @@ void EventSortFilterModel::setOnlyDifferences(bool only)
     invalidateFilter();
 }
 
+void EventSortFilterModel::setOnlyNorms(bool only)
+{
+    if (only == onlyNorms_)
+        return;
+    onlyNorms_ = only;
+    invalidateFilter();
+}
+
 bool EventSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     return (!onlyDifferences_ || source_.differsFromList(sourceRow)) &&
+           (!onlyNorms_ || source_.normInReach(sourceRow)) &&
            (folded_.isEmpty() || source_.foldedName(sourceRow).contains(folded_));
 }
 

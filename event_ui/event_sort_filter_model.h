@@ -10,7 +10,8 @@ class PlayerRowsModel;
 // narrows it: numbers sort as numbers, names by Portuguese collation, and
 // empty cells go last whichever way the column is sorted; the filter keeps
 // the players whose name holds the text typed, without regard to case or
-// accents, and, when asked, only those the FIDE list in force differs on.
+// accents, and, when asked, only those the FIDE list in force differs on
+// or only those on a norm.
 class EventSortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ public:
 
     void setNameFilter(const QString &text);
     void setOnlyDifferences(bool only);
+    // Only the players who made a title norm or can still make one.
+    void setOnlyNorms(bool only);
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -28,6 +31,7 @@ private:
     PlayerRowsModel &source_;
     QString folded_;
     bool onlyDifferences_ = false;
+    bool onlyNorms_ = false;
 };
 
 } // namespace xadrelo::ui

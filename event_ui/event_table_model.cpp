@@ -86,8 +86,10 @@ void EventTableModel::readRows()
             fileColumns_.push_back(column);
     for (auto *texts : {&names_, &titles_, &federations_, &folded_})
         texts->clear();
-    for (auto *keys : {&nameKeys_, &titleKeys_, &federationKeys_})
+    for (auto *keys : {&nameKeys_, &titleKeys_, &federationKeys_, &normKeys_})
         keys->clear();
+    norms_.clear(); // the list's figures are counted again
+    inReach_.clear();
     const QCollator collator = playerCollator();
     const auto &players = ratings_->event().players;
     for (std::size_t r = 0; r < players.size(); ++r) {
@@ -154,6 +156,8 @@ QString EventTableModel::cellText(int row, ReportColumn column, QChar decimalPoi
         return titles_[r];
     case ReportColumn::Federation:
         return federations_[r];
+    case ReportColumn::Norms:
+        return norms_.empty() ? QString() : norms_[r];
     default:
         break;
     }
@@ -169,6 +173,8 @@ const QCollatorSortKey *EventTableModel::sortKey(int row, int column) const
 {
     const auto r = static_cast<std::size_t>(row);
     const ReportColumn c = columns_[static_cast<std::size_t>(column)];
+    if (c == ReportColumn::Norms)
+        return norms_.empty() || norms_[r].isEmpty() ? nullptr : &normKeys_[r];
     const bool title = c == ReportColumn::Title, federation = c == ReportColumn::Federation;
     if ((title ? titles_[r] : federation ? federations_[r] : names_[r]).isEmpty())
         return nullptr;
@@ -228,8 +234,10 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
                 .arg(kReasonText(p, ratings_->playerK(r), ratings_->everyoneK()));
         if (const xadrelo::event::ListDifference *d = difference(row, column))
             return fromUtf8(xadrelo::event::differenceText(*d));
-        if (column == ReportColumn::InList && differsFromList(row)) // whole, where the column is narrow
-            return cellText(row, column, QLatin1Char(','));
+        if ((column == ReportColumn::InList && differsFromList(row)) || column == ReportColumn::Norms) {
+            const QString whole = cellText(row, column, QLatin1Char(',')); // where the column is narrow
+            return whole.isEmpty() ? QVariant() : QVariant(whole);
+        }
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(numeric(column) ? Qt::AlignRight | Qt::AlignVCenter
@@ -292,6 +300,22 @@ void EventTableModel::setList(const xadrelo::lists::PlayerList *list)
     table_.listChanged();
     readRows();
     endResetModel();
+}
+
+void EventTableModel::setNorms(std::vector<std::string> texts, std::vector<bool> inReach)
+{
+    norms_.clear();
+    normKeys_.clear();
+    const QCollator collator = playerCollator();
+    for (const std::string &text : texts) {
+        norms_.push_back(fromUtf8(text));
+        normKeys_.push_back(collator.sortKey(norms_.back()));
+    }
+    inReach_ = std::move(inReach);
+    table_.setNormTexts(std::move(texts));
+    const int column = columnOf(ReportColumn::Norms);
+    if (rowCount() > 0 && column >= 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
 void EventTableModel::announceFideChanged(int first, int last)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace xadrelo::ui {
@@ -41,8 +42,11 @@ public:
     // K for every player (nullopt: each by the rule), as --k does.
     void setEveryoneK(std::optional<std::int32_t> k);
     // Another FIDE list in force (see EventRatings::setList): every row may
-    // change.
+    // change, and the norms column is empty until counted again.
     void setList(const xadrelo::lists::PlayerList *list);
+    // The norms column's texts (event::normsCellText) and who is on a norm,
+    // one per player, once counted; empty texts empty the column.
+    void setNorms(std::vector<std::string> texts, std::vector<bool> inReach);
 
     const xadrelo::event::EventRatings &ratings() const { return *ratings_; }
     const xadrelo::event::ReportTable &table() const { return table_; }
@@ -71,6 +75,7 @@ public:
     {
         return !ratings_->listDifferences(static_cast<std::size_t>(row)).empty();
     }
+    bool normInReach(int row) const override { return !inReach_.empty() && inReach_[static_cast<std::size_t>(row)]; }
 
     // The report: the event's head above the columns of event::kFileColumns.
     xadrelo::event::ReportHead reportHead() const override;
@@ -96,6 +101,9 @@ private:
     std::vector<xadrelo::event::ReportColumn> fileColumns_; // those of kFileColumns the table shows
     std::vector<QString> names_, titles_, federations_, folded_;
     std::vector<QCollatorSortKey> nameKeys_, titleKeys_, federationKeys_;
+    std::vector<QString> norms_; // empty until counted
+    std::vector<QCollatorSortKey> normKeys_;
+    std::vector<bool> inReach_;
 };
 
 } // namespace xadrelo::ui

@@ -2,6 +2,7 @@
 
 #include "event/rating_period.h"
 #include "event/texts.h"
+#include "event_ui/event_norms.h"
 #include "event_ui/event_reports.h"
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/event_table_model.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -131,6 +133,7 @@ void EventWindow::makeTools()
     onlyDifferences_ = new QCheckBox(QStringLiteral("Só &diferenças"), this);
     onlyDifferences_->setObjectName(QStringLiteral("OnlyDifferences"));
     showListInForce();
+    norms_ = std::make_unique<EventNorms>(ratings_, *table_, *view_, this);
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));
     everyoneK_->setRange(0, 700);
@@ -216,13 +219,23 @@ void EventWindow::layOut()
     listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
     layout->addLayout(listRow);
     layout->addLayout(tools);
+    // The norms' own row: the tools' is as wide as a small screen allows.
+    auto *normsRow = new QHBoxLayout;
+    normsRow->addWidget(norms_->onlyNorms());
+    normsRow->addSpacing(12);
+    normsRow->addWidget(buddyLabel(QStringLiteral("Is&enção das federações:"), norms_->exemption(), this));
+    normsRow->addWidget(norms_->exemption());
+    normsRow->addStretch(1);
+    layout->addLayout(normsRow);
     layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 
     setTabOrder(filter_, onlyDifferences_);
     setTabOrder(onlyDifferences_, everyoneK_);
     setTabOrder(everyoneK_, exportButton_);
     setTabOrder(exportButton_, printButton_);
-    setTabOrder(printButton_, playerTable_);
+    setTabOrder(printButton_, norms_->onlyNorms());
+    setTabOrder(norms_->onlyNorms(), norms_->exemption());
+    setTabOrder(norms_->exemption(), playerTable_);
     setTabOrder(playerTable_, openButton_);
     setTabOrder(openButton_, gameTable_);
 }
@@ -270,6 +283,11 @@ void EventWindow::addPlayerCardAction()
     connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &EventWindow::updateCardAction);
     updateCardAction();
+    // Ctrl+N: the current player's norm certificate.
+    playerTable_->addAction(norms_->certificateAction());
+    connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { norms_->setCurrentPlayer(selectedPlayer()); });
+    norms_->setCurrentPlayer(selectedPlayer());
 }
 
 EventWindow::~EventWindow() = default;
@@ -391,6 +409,7 @@ void EventWindow::refreshListInForce()
 {
     ListInForce fresh = openListInForce(event_.start());
     table_->setList(fresh.list.get()); // before the old list goes
+    norms_->recount();
     listInForce_ = std::move(fresh);
     if (listInForce_.list == nullptr)
         onlyDifferences_->setChecked(false);

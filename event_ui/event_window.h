@@ -21,6 +21,7 @@ class QTableView;
 
 namespace xadrelo::ui {
 
+class EventNorms;
 class EventSortFilterModel;
 class EventTableModel;
 class PlayerGamesModel;
@@ -48,6 +49,7 @@ public:
 
     EventTableModel &tableModel() { return *table_; }
     EventSortFilterModel &viewModel() { return *view_; }
+    EventNorms &norms() { return *norms_; }
     QTableView *playerTable() const { return playerTable_; }
     // The player shown below the table (index in the event), or -1.
     int selectedPlayer() const;
@@ -96,6 +98,8 @@ private:
     xadrelo::event::EventRatings ratings_;
     std::unique_ptr<EventTableModel> table_;
     std::unique_ptr<EventSortFilterModel> view_;
+    // Before the event and its ratings go, its count ends (event_norms.h).
+    std::unique_ptr<EventNorms> norms_;
     std::unique_ptr<PlayerGamesModel> games_;
     WindowHeader head_;
     QLineEdit *filter_;

@@ -28,6 +28,8 @@ public:
     virtual const QString &foldedName(int row) const = 0;
     // Whether the file and the FIDE list in force disagree about the player.
     virtual bool differsFromList(int) const { return false; }
+    // Whether the player made a title norm or can still make one.
+    virtual bool normInReach(int) const { return false; }
 
     static QString foldedForSearch(const QString &text);
     // Names, titles and federations in Portuguese order, case aside.

@@ -511,4 +511,53 @@ TEST_F(ListCommands, CheckListShowsEveryDifference)
     EXPECT_EQ(clean.out, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
 }
 
+// One line of a standard list in the layout of FIDE's monthly text files.
+std::string listLine(const char *id, const char *name, const char *fed, const char *title, int rating)
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "%-15s%-61s%-4s%-4s%-5s%-5s%-15s%-4s%-6d%-4d%-3d%-6s\r\n", id, name, fed, "M",
+                  title, "", "", "", rating, 0, 10, "1990");
+    return line;
+}
+
+// Norms read the list in force as every FIDE figure: base.trf gives Ana a GM
+// norm on its own ratings (Ra 21620 / 9 -> 2402, 78 %, dp 220, Rp 2622).
+// November's list has Gert at 2290, not 2500, and lacks Nico's ID, so that
+// he is unrated (1400) and the one raised to the GM floor: 2290 + 2480 +
+// 2460 + 2420 + 2400 + 2380 + 2350 + 2330 + 2200 = 21310, Ra 21310 / 9 =
+// 2367.8 -> 2368, under 2380, and Rp 2368 + 220 = 2588: no GM norm.
+TEST_F(ListCommands, NormsTakeTheRatingsOfTheListInForce)
+{
+    const std::string trf = std::string(TRF_FIXTURES) + "norms/base.trf";
+    const std::string applicant = "1\tAplicante, Ana\t";
+    const auto byFile = calc({"--norms", "--trf", trf});
+    EXPECT_NE(byFile.out.find(applicant + "GM\t9\t7\t2402\t2622\tsim\t9\t\t\n"), std::string::npos) << byFile.out;
+
+    std::string list = "ID Number      Name                                                         Fed Sex Tit  WTit "
+                       "OTit           FOA NOV26 Gms K  B-day Flag\r\n";
+    list += listLine("2000001", "Aplicante, Ana", "BRA", "FM", 2350);
+    list += listLine("2000002", "Alemao, Gert", "GER", "GM", 2290);
+    list += listLine("2000003", "Frances, Guy", "FRA", "GM", 2480);
+    list += listLine("2000004", "Espanhol, Gil", "ESP", "GM", 2460);
+    list += listLine("2000005", "Alemao, Ivo", "GER", "IM", 2420);
+    list += listLine("2000006", "Frances, Ivan", "FRA", "IM", 2400);
+    list += listLine("2000007", "Brasileiro, Ian", "BRA", "IM", 2380);
+    list += listLine("2000008", "Brasileiro, Fabio", "BRA", "FM", 2350);
+    list += listLine("2000009", "Brasileiro, Fred", "BRA", "FM", 2330);
+    const auto imported = calc({"--import-list", writeTemp("standard_nov26frl.txt", list), "--month", "2026-11"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+    const auto byList = calc({"--norms", "--explain", "--trf", trf});
+    EXPECT_EQ(byList.exitCode, 0) << byList.err;
+    EXPECT_NE(byList.out.find(applicant + "GM\t9\t7\t2368\t2588\tnão\t\t\tRa 2368, mínimo 2380; Rp 2588, mínimo "
+                                          "2600\n"),
+              std::string::npos)
+        << byList.out;
+    EXPECT_NE(byList.out.find("  rodada 1: 2 Alemao, Gert, GM, 2290, GER, 1, conta\n"), std::string::npos);
+    EXPECT_NE(byList.out.find("  rodada 9: 10 Argentino, Nico, sem rating (1400), ARG, =, conta\n"
+                              "  partidas 9 (mínimo 9): sim\n"),
+              std::string::npos);
+    EXPECT_NE(byList.out.find("  piso 2200: 10 Argentino, Nico, de 1400\n"), std::string::npos);
+}
+
 } // namespace
