@@ -1,6 +1,7 @@
 // The event window and its table, driven through the real widgets on real
 // tournament files.
 
+#include "event_ui/event_norms.h"
 #include "event_ui/event_reports.h"
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/event_table_model.h"
@@ -503,6 +504,9 @@ private slots:
     {
         open(readFixture("round_robin.trf"));
         QTableView *table = window_->playerTable();
+        // The norms' count fills its own column from a thread: let it land
+        // first, so that the K's edit is the only change seen.
+        QTRY_VERIFY(window_->norms().counted());
         QSignalSpy changed(&window_->tableModel(), &QAbstractItemModel::dataChanged);
         table->setCurrentIndex(window_->viewModel().index(1, column(ReportColumn::FideK)));
         QTest::keyClick(table, Qt::Key_F2);
