@@ -518,6 +518,7 @@ public:
         }
         if (byteRecordFault_ && characterColumnsSeen_)
             throw *byteRecordFault_;
+        record.player.byteColumns = record.faultInCharacters.has_value();
         const std::int64_t rank = record.player.startingRank;
         if (players_.contains(rank))
             throw ReportError(lineNumber,

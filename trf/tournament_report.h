@@ -59,6 +59,9 @@ struct Player {
     std::string birthDate; // as written: "1990/01/01", "1990", ...
     std::string points;    // the file's own points for the event
     std::vector<Round> rounds;
+    // The writer padded this record's columns in bytes, not characters
+    // (see readTournamentReport): a field written back is padded alike.
+    bool byteColumns = false;
 
     // The year of birth: the birth date's four-digit year, wherever it stands.
     std::optional<int> birthYear() const;
