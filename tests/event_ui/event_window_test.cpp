@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -715,6 +716,109 @@ private slots:
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // Every fact of the head that the files carry, read back from each file
+    // as a user's program reads it: the CSV as text, the spreadsheet's cells,
+    // the PDF's text.
+    void everyFileFactReachesEveryFormat()
+    {
+        importLists();
+        open(xadrelo::trf::readTournamentReport(
+            "012 Aberto de Teste\n022 Estocolmo\n032 SWE\n042 2026/11/10\n052 2026/12/11\n"
+            "102 IA Mikel Larreategi Arana (22232540)\n112 FA Van der Berg, Jan 1234567\n112 NA Rui Lima\n"
+            "122 90 min + 30 s\n" +
+            listedLine(1, " IM", "Aaberg, Anton", 2390, "SWE", "1701991", "1972", "     2 w 1") +
+            listedLine(2, "", "Outro, Jogador", 2000, "SWE", "99999", "1972", "     1 b 0")));
+        std::vector<xadrelo::event::ReportFact> facts;
+        for (const xadrelo::event::ReportFact &fact : window_->tableModel().reportHead().facts)
+            if (fact.inFiles)
+                facts.push_back(fact);
+        const auto has = [&](const char *label) {
+            return std::any_of(facts.begin(), facts.end(), [&](const auto &f) { return f.label == label; });
+        };
+        for (const char *label : {"Federação", "Controle de tempo", "Ritmo", "Árbitro principal", "Árbitros adjuntos",
+                                  "Lista FIDE", "Ratings", "Regras"})
+            QVERIFY2(has(label), label);
+
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath("relatorio.xlsx"), pdf = dir.filePath("relatorio.pdf");
+        window_->exportTo(xlsx);
+        window_->exportTo(pdf);
+        const QStringList csv = QString::fromUtf8(csvReport(window_->tableModel())).split(QStringLiteral("\r\n"));
+        QProcess cells;
+        cells.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral(R"(import sys, zipfile, xml.etree.ElementTree as E
+m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+z = zipfile.ZipFile(sys.argv[1])
+shared = [''.join(t.text or '' for t in si.iter(m + 't')) for si in E.fromstring(z.read('xl/sharedStrings.xml'))]
+for row in E.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(m + 'row'):
+    texts = [shared[int(c.find(m + 'v').text)] if c.get('t') == 's' else c.find(m + 'v').text for c in row.iter(m + 'c')]
+    sys.stdout.buffer.write(('\t'.join(texts) + '\n').encode())
+)"),
+                     xlsx});
+        QVERIFY(cells.waitForFinished());
+        const QStringList rows = QString::fromUtf8(cells.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (std::size_t i = 0; i < facts.size(); ++i) {
+            const QString label = QString::fromStdString(facts[i].label);
+            const QString value = QString::fromStdString(facts[i].value);
+            const QString quoted =
+                value.contains(QLatin1Char(',')) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+            QCOMPARE(csv.value(static_cast<qsizetype>(i)), label + QLatin1Char(',') + quoted);
+            QCOMPARE(rows.value(static_cast<qsizetype>(i)), label + QLatin1Char('\t') + value);
+            QVERIFY2(page.contains(value), qPrintable(label + QStringLiteral(": ") + value));
+        }
+    }
+
+    // With a list in force, the event's file is written again with its
+    // values: a save dialog beside the file, then the corrections listed.
+    void correctedTrfIsSavedAndItsCorrectionsListed()
+    {
+        open(readFixture("round_robin.trf")); // no list: nothing to correct from
+        auto *button = window_->findChild<QPushButton *>("CorrectedTrfButton");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->toolTip().contains(QStringLiteral("Sem lista FIDE")));
+
+        QTemporaryDir dir;
+        const std::string file = importListAndDifferingEvent();
+        const QString source = dir.filePath(QStringLiteral("aberto.trf"));
+        std::ofstream(source.toStdString(), std::ios::binary) << file;
+        window_ = std::make_unique<EventWindow>(xadrelo::trf::readTournamentReport(file), source);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        button = window_->findChild<QPushButton *>("CorrectedTrfButton");
+        QVERIFY(button->isEnabled());
+        QString offered, listed;
+        const DialogAnswerer<QDialog> answerer([&](QDialog &dialog) {
+            if (auto *save = qobject_cast<QFileDialog *>(&dialog)) {
+                auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                offered = name->text();
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (dialog.objectName() == QStringLiteral("CorrectionsDialog")) {
+                listed = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Corrections"))->toPlainText();
+                dialog.reject();
+            }
+        });
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(!listed.isEmpty());
+        QCOMPARE(offered, QStringLiteral("aberto-corrigido.trf"));
+        QCOMPARE(listed, QStringLiteral("001 nº 1: rating 2390 → 2393\n"
+                                        "001 nº 1: nome Åberg, Anton → Aaberg, Anton\n"
+                                        "001 nº 1: título em branco → IM\n"
+                                        "001 nº 2: federação em branco → BAN\n"
+                                        "001 nº 2: ano de nascimento em branco → 2010"));
+        QFile written(dir.filePath(QStringLiteral("aberto-corrigido.trf")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const xadrelo::trf::Event corrected = xadrelo::trf::readTournamentReport(written.readAll().toStdString());
+        QCOMPARE(QString::fromStdString(corrected.players[0].name), QStringLiteral("Aaberg, Anton"));
+        QCOMPARE(corrected.players[0].rating, 2393);
+        QCOMPARE(QString::fromStdString(corrected.players[0].title), QStringLiteral("IM"));
+        QCOMPARE(QString::fromStdString(corrected.players[1].federation), QStringLiteral("BAN"));
+        QCOMPARE(QString::fromStdString(corrected.players[1].birthDate), QStringLiteral("2010"));
     }
 
     // Read back as a spreadsheet program reads it: the figures are numbers,
