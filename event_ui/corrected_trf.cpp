@@ -63,11 +63,11 @@ void showCorrections(QWidget *parent, const QString &target, const QStringList &
     dialog.setWindowTitle(QStringLiteral("TRF corrigido"));
     auto *layout = new QVBoxLayout(&dialog);
     const QString name = QFileInfo(target).fileName();
-    auto *summary = new QLabel(
-        lines.isEmpty()
-            ? QStringLiteral("%1 gravado: nada a corrigir, o arquivo é o mesmo.").arg(name)
-            : QStringLiteral("%1 gravado com %n correção(ões):", nullptr, static_cast<int>(lines.size())).arg(name),
-        &dialog);
+    const QString said = lines.isEmpty() ? QStringLiteral("%1 gravado: nada a corrigir, o arquivo é o mesmo.").arg(name)
+                         : lines.size() == 1
+                             ? QStringLiteral("%1 gravado com uma correção:").arg(name)
+                             : QStringLiteral("%1 gravado com %2 correções:").arg(name).arg(lines.size());
+    auto *summary = new QLabel(said, &dialog);
     summary->setTextFormat(Qt::PlainText);
     layout->addWidget(summary);
     if (!lines.isEmpty()) {

@@ -366,11 +366,13 @@ private slots:
         QVERIFY(!(window_->tableModel().flags(window_->tableModel().index(3, column(ReportColumn::FideK))) &
                   Qt::ItemIsEditable));
         QCOMPARE(cell(0, ReportColumn::FirstRating, Qt::ToolTipRole), QStringLiteral("jogador com rating"));
-        // The header: name, place, dates, rounds, players, counted games.
+        // The header: name, chief arbiter, place, federation, dates, rounds,
+        // rating type, players, counted games.
         QCOMPARE(window_->findChild<QLabel *>("EventTitle")->text(), QStringLiteral("Torneio Aberto de Teste"));
         QCOMPARE(window_->findChild<QLabel *>("EventFacts")->text(),
-                 QStringLiteral("São Paulo · 01/12/2026 a 05/12/2026 · 5 rodadas · 6 jogadores · "
-                                "13 partidas com rating contadas"));
+                 QStringLiteral("árbitro principal Árbitro Principal\n"
+                                "São Paulo · federação BRA · 01/12/2026 a 05/12/2026 · 5 rodadas · ritmo padrão · "
+                                "6 jogadores · 13 partidas com rating contadas"));
     }
 
     void firstRatingReasonIsTheTooltip()
@@ -620,10 +622,15 @@ private slots:
         QStringList lines = csv.split(QStringLiteral("\r\n"));
         // The event first, a label and its value a line; the place the file
         // does not give is left out; a blank line before the table.
-        QCOMPARE(lines.mid(0, 5), QStringList({QStringLiteral("Torneio,\"Teste, segunda etapa\""),
-                                               QStringLiteral("Datas,07/03/2026"), QStringLiteral("Rodadas,1"),
-                                               QStringLiteral("Árbitro principal,Ana Árbitra"), QString()}));
-        lines = lines.mid(5);
+        QCOMPARE(lines.mid(0, 7),
+                 QStringList({QStringLiteral("Torneio,\"Teste, segunda etapa\""), QStringLiteral("Datas,07/03/2026"),
+                              QStringLiteral("Rodadas,1"), QStringLiteral("Ritmo,padrão"),
+                              QStringLiteral("Árbitro principal,Ana Árbitra"),
+                              QStringLiteral("Regras,\"Regulamento de Rating da FIDE em vigor desde 1º de março de "
+                                             "2024, com a regra dos 400 pontos em vigor desde 1º de outubro de 2025; "
+                                             "método do adversário médio\""),
+                              QString()}));
+        lines = lines.mid(7);
         QCOMPARE(lines.size(), 4); // the titles, two players, and the last line's end
         QCOMPARE(lines[0], QStringLiteral("Nº,Nome,ID FIDE,Título,Fed.,Nascimento,Rating,Pontos no torneio,Partidas,"
                                           "Pontos,Desempenho,Novo rating (adv. médio),Variação (adv. médio),K (FIDE),"
@@ -641,7 +648,7 @@ private slots:
         // comma, and a byte order mark so that they take the file as UTF-8.
         const QByteArray brazil = csvReport(window_->tableModel(), ReportFormat::CsvBrazil);
         QVERIFY(brazil.startsWith("\xEF\xBB\xBF"));
-        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n")).mid(5);
+        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n")).mid(7);
         QCOMPARE(brazilLines[0], QString(lines[0]).replace(QLatin1Char(','), QLatin1Char(';')));
         QCOMPARE(brazilLines[1],
                  QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";1;;BRA;1990;2000;0;1;1;2700;2010;+10;20;"
@@ -841,19 +848,19 @@ for row in E.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(m + 'row'):
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         const QString sheet = part("xl/worksheets/sheet1.xml");
-        // Five lines of the event and a blank one above the titles.
-        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"7\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
+        // Eight lines of the event and a blank one above the titles.
+        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"10\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
                  qPrintable(sheet.left(400)));
         QCOMPARE(sheet.count(QStringLiteral("<col ")), 23);
-        // Márcia's row (9): rating 1950, 1 point, 3 in the tournament, PD
+        // Márcia's row (12): rating 1950, 1 point, 3 in the tournament, PD
         // summed 1.08, FIDE's -1.60, all numbers; her FIDE ID a text.
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G9\"><v>1950</v></c>")));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J9\" s=\"\\d+\"><v>1</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H9\" s=\"\\d+\"><v>3</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S9\" s=\"\\d+\"><v>1.08</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T9\" s=\"\\d+\"><v>-1.6</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C9\" t=\"s\">"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B9\" t=\"s\">")))); // the name, a text
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G12\"><v>1950</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J12\" s=\"\\d+\"><v>1</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H12\" s=\"\\d+\"><v>3</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S12\" s=\"\\d+\"><v>1.08</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T12\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C12\" t=\"s\">"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B12\" t=\"s\">")))); // the name, a text
         QVERIFY(part("xl/styles.xml").contains(QStringLiteral("<b/>")));
     }
 
