@@ -178,7 +178,8 @@ TEST_F(ListCommands, FaultsAreOneLine)
          "xadrelo-calc: --month só vale com --import-list ou --player; veja xadrelo-calc --help\n"},
         {{"--player", "x", "--fide"},
          2,
-         "xadrelo-calc: --import-list, --player, --history e --check-list não valem com outras opções; veja "
+         "xadrelo-calc: --import-list, --player, --history, --check-list e --corrected-trf não valem com outras "
+         "opções; veja "
          "xadrelo-calc --help\n"},
         {{"--history", "12a"}, 2, "xadrelo-calc: --history pede um ID FIDE: 12a; veja xadrelo-calc --help\n"},
         {{"--history", "12345678901234567890"},
@@ -273,7 +274,8 @@ TEST_F(ListCommands, DamagedDatabaseIsOneLineAndTheRestStillRuns)
 // fault is met only when a player is asked for, in the middle of a command
 // that has read its files. Every command still says the one line of a
 // damaged database, and nothing else, with status 1 (--check-list has
-// written its header when the first player is asked for).
+// written its header when the first player is asked for; --corrected-trf
+// nothing).
 TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
 {
     ASSERT_EQ(calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"}).exitCode, 0);
@@ -292,6 +294,7 @@ TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
         {{"--fide", "--period", trf}, ""},
         {{"--fide", "--k", "30", "--period", trf}, ""},
         {{"--check-list", trf}, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n"},
+        {{"--corrected-trf", trf}, ""}, // not a byte of a file half corrected
         {{"--history", "10207538"}, "mês\tpadrão\trápido\tblitz\n"},
         {{"--player", "10207538"},
          "ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating "
