@@ -33,6 +33,7 @@ enum class Option {
     Player,
     History,
     CheckList,
+    CorrectedTrf,
     Month,
     Replace,
     NormExemption,

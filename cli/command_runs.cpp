@@ -142,4 +142,12 @@ int runCheckList(const Arguments &a)
     return none ? 0 : 1;
 }
 
+int runCorrectedTrf(const Arguments &a)
+{
+    correctedTrf(std::string(a.value(Option::CorrectedTrf)), writeOut,
+                 [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stderr); });
+    finishOutput();
+    return 0;
+}
+
 } // namespace xadrelo::cli

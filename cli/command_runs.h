@@ -25,5 +25,6 @@ int runPlayer(const Arguments &arguments);
 int runHistory(const Arguments &arguments);
 // 0 when the list in force and the file agree, 1 when they differ.
 int runCheckList(const Arguments &arguments);
+int runCorrectedTrf(const Arguments &arguments);
 
 } // namespace xadrelo::cli

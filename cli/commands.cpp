@@ -369,6 +369,23 @@ constexpr Command kCommands[] = {
                 "      Saída 0 sem diferenças, 1 com alguma.\n",
     },
     {
+        .option = Option::CorrectedTrf,
+        .name = "--corrected-trf",
+        .value = "um argumento",
+        .role = Role::ListCommand,
+        .check = checkListCommand,
+        .run = runCorrectedTrf,
+        .usage = "--corrected-trf ARQUIVO.trf",
+        .usageShares = true,
+        .help = "  --corrected-trf ARQUIVO.trf\n"
+                "      O arquivo de novo na saída padrão, com os valores da lista em vigor nos\n"
+                "      registros 001 dos jogadores que ela tem: rating (do ritmo do torneio),\n"
+                "      título e federação; o nome onde as letras diferem (não só maiúsculas,\n"
+                "      acentos, espaços ou pontuação); o nascimento onde o arquivo o deixa em\n"
+                "      branco. Todo o resto byte a byte como estava (codificação, fins de\n"
+                "      linha, outros registros). Cada correção numa linha da saída de erro.\n",
+    },
+    {
         .option = Option::Month,
         .name = "--month",
         .value = "um mês AAAA-MM",

@@ -1,9 +1,11 @@
 #include "cli/list_commands.h"
 
 #include "cli/quoting.h"
+#include "event/corrected_report.h"
 #include "event/list_differences.h"
 #include "event/texts.h"
 #include "fault/fault.h"
+#include "io/files.h"
 #include "lists/list_reader.h"
 #include "lists/name_words.h"
 
@@ -150,15 +152,27 @@ std::unique_ptr<lists::PlayerList> listInForce(const std::optional<trf::Date> &d
     return list;
 }
 
-bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)
+namespace {
+
+// The list a command comparing a file with it needs: a fault, in one line,
+// without one.
+std::unique_ptr<lists::PlayerList> neededList(const std::string &trfPath, const trf::Event &event)
 {
-    const std::unique_ptr<lists::PlayerList> list = listInForce(event.start());
+    std::unique_ptr<lists::PlayerList> list = listInForce(event.start());
     if (!event.start())
         throw fault::Fault(trfPath + ": o arquivo não diz a data de início do torneio (registro 042), que escolhe "
                                      "a lista em vigor");
     if (!list)
         throw fault::Fault("nenhuma lista de rating importada de um mês até o início do torneio (" + event.startDate +
                            ")");
+    return list;
+}
+
+} // namespace
+
+bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write)
+{
+    const std::unique_ptr<lists::PlayerList> list = neededList(trfPath, event);
     write("nº inicial\tnome\tcampo\tno arquivo\tna lista\n");
     bool none = true;
     for (const trf::Player &player : event.players) {
@@ -174,6 +188,26 @@ bool checkList(const std::string &trfPath, const trf::Event &event, const Report
         }
     }
     return none;
+}
+
+void correctedTrf(const std::string &trfPath, const ReportWriter &write, const ReportWriter &tell)
+{
+    const std::string bytes = io::readWholeFile(trfPath, trf::kMaxReportBytes);
+    try {
+        const trf::Event tournament = trf::readTournamentReport(bytes);
+        const std::unique_ptr<lists::PlayerList> list = neededList(trfPath, tournament);
+        const std::vector<xadrelo::event::TrfCorrection> corrections =
+            xadrelo::event::trfCorrections(tournament, *list, xadrelo::event::ratingTypeOf(tournament));
+        // Made whole before a byte goes out: a value that does not fit
+        // leaves no half-written file behind.
+        const std::string corrected = xadrelo::event::correctedReport(bytes, tournament, corrections);
+        write(corrected);
+        for (const xadrelo::event::TrfCorrection &c : corrections)
+            tell(xadrelo::event::correctionText(c) + "\n");
+    } catch (trf::ReportError &e) {
+        e.nameFile(trfPath);
+        throw;
+    }
 }
 
 } // namespace xadrelo::cli

@@ -38,6 +38,11 @@ void historyLines(std::int64_t fideId, const ReportWriter &write);
 // when there are some.
 bool checkList(const std::string &trfPath, const trf::Event &event, const ReportWriter &write);
 
+// The file written again to write with the list in force's values in its
+// player records (event::trfCorrections), each correction a line to tell.
+// Refused, as checkList is, without a list in force.
+void correctedTrf(const std::string &trfPath, const ReportWriter &write, const ReportWriter &tell);
+
 // The list in force on a day (an event's or a period's first): the latest
 // imported list of a month not after it. nullptr without one: no list early
 // enough, or no day known. A list older than the day's month still rates,

@@ -22,32 +22,45 @@ void add(std::vector<ReportFact> &facts, ReportFact fact)
         facts.push_back(std::move(fact));
 }
 
-void addList(std::vector<ReportFact> &facts, const lists::PlayerList *list)
+// The list in force named, with the month missing when it is older than
+// the start's, and how the figures are rated from it.
+void addList(std::vector<ReportFact> &facts, const lists::PlayerList *list, const std::optional<trf::Date> &start,
+             bool fileRatings)
 {
     if (list == nullptr)
         return;
-    const std::string month = monthWords(list->month());
-    add(facts, {"Lista FIDE", month, "lista FIDE de " + month, HeadPlace::None, false});
+    const lists::Month month = list->month();
+    const lists::Month startMonth = start ? lists::Month{start->year, start->month} : month;
+    const std::string named = listNameText(month, startMonth);
+    add(facts, {"Lista FIDE", named.substr(std::string_view("lista FIDE de ").size()), named, HeadPlace::None, true});
+    const std::string text = ratingsFactText(&month, startMonth, fileRatings);
+    add(facts, {"Ratings", text, "ratings " + text, HeadPlace::None, true});
 }
 
-// How the figures are rated, above the table of the CSV and the
-// spreadsheet: the rating type and the list the ratings come from. A
-// standard event without a list says neither, so its files read as they
-// always did.
-void addRating(std::vector<ReportFact> &facts, RatingType type, const lists::PlayerList *list,
-               const std::optional<trf::Date> &start, bool fileRatings)
+void addType(std::vector<ReportFact> &facts, RatingType type)
 {
-    if (type != RatingType::Standard || list != nullptr) {
-        const std::string text(ratingTypeText(type));
-        add(facts, {"Ritmo", text, "ritmo " + text, HeadPlace::None, true});
-    }
-    if (list != nullptr) {
-        const lists::Month month = list->month();
-        const lists::Month startMonth = start ? lists::Month{start->year, start->month} : lists::Month{};
-        const std::string text = ratingsFactText(&month, startMonth, fileRatings);
-        add(facts, {"Ratings", text, "ratings " + text, HeadPlace::None, true});
-    }
+    const std::string text(ratingTypeText(type));
+    add(facts, {"Ritmo", text, "ritmo " + text, HeadPlace::SharedLine, true});
 }
+
+// "IA Mikel Larreategi Arana (ID FIDE 22232540)".
+std::string arbiterText(std::string_view written)
+{
+    const trf::Arbiter arbiter = trf::arbiterOf(written);
+    return arbiter.fideId.empty() ? arbiter.name : arbiter.name + " (ID FIDE " + arbiter.fideId + ")";
+}
+
+std::string deputiesText(const std::vector<std::string> &deputies)
+{
+    std::string text;
+    for (const std::string &deputy : deputies)
+        text += (text.empty() ? "" : "; ") + arbiterText(deputy);
+    return text;
+}
+
+// The rules the figures follow, as --help names them.
+constexpr std::string_view kFideRule = "Regulamento de Rating da FIDE em vigor desde 1º de março de 2024, com a regra "
+                                       "dos 400 pontos em vigor desde 1º de outubro de 2025";
 
 } // namespace
 
@@ -56,13 +69,17 @@ ReportHead eventHead(const EventRatings &ratings)
     const trf::Event &event = ratings.event();
     ReportHead head{event.name.empty() ? "Torneio sem nome" : event.name, {}};
     std::vector<ReportFact> &facts = head.facts;
-    add(facts, {"Torneio", event.name, event.name, HeadPlace::None, true}); // the title says it
+    add(facts, {"Torneio", event.name, event.name, HeadPlace::Title, true});
     add(facts, {"Local", event.place, event.place, HeadPlace::SharedLine, true});
+    add(facts, {"Federação", event.federation, "federação " + event.federation, HeadPlace::SharedLine, true});
     const std::string dates = datesText(event);
     add(facts, {"Datas", dates, dates, HeadPlace::SharedLine, true});
     const auto rounds = static_cast<std::int64_t>(event.roundCount());
     add(facts,
         {"Rodadas", std::to_string(rounds), countText(rounds, "rodada", "rodadas"), HeadPlace::SharedLine, true});
+    add(facts, {"Controle de tempo", event.timeControl, "controle de tempo " + event.timeControl, HeadPlace::SharedLine,
+                true});
+    addType(facts, ratings.ratingType());
     const auto players = static_cast<std::int64_t>(event.players.size());
     add(facts, {"Jogadores", std::to_string(players), countText(players, "jogador", "jogadores"), HeadPlace::SharedLine,
                 false});
@@ -70,10 +87,15 @@ ReportHead eventHead(const EventRatings &ratings)
     add(facts,
         {"Partidas com rating contadas", std::to_string(games),
          countText(games, "partida com rating contada", "partidas com rating contadas"), HeadPlace::SharedLine, false});
-    add(facts,
-        {"Árbitro principal", event.chiefArbiter, "árbitro principal " + event.chiefArbiter, HeadPlace::None, true});
-    addList(facts, ratings.list());
-    addRating(facts, ratings.ratingType(), ratings.list(), event.start(), ratings.fileRatings());
+    const std::string chief = arbiterText(event.chiefArbiter);
+    add(facts, {"Árbitro principal", chief, "árbitro principal " + chief, HeadPlace::OwnLine, true});
+    const std::string deputies = deputiesText(event.deputyArbiters);
+    add(facts, {event.deputyArbiters.size() == 1 ? "Árbitro adjunto" : "Árbitros adjuntos", deputies,
+                (event.deputyArbiters.size() == 1 ? "árbitro adjunto " : "árbitros adjuntos ") + deputies,
+                HeadPlace::OwnLine, true});
+    addList(facts, ratings.list(), event.start(), ratings.fileRatings());
+    const std::string rules = std::string(kFideRule) + "; método do adversário médio";
+    add(facts, {"Regras", rules, "regras: " + rules, HeadPlace::None, true});
     return head;
 }
 
@@ -87,11 +109,22 @@ ReportHead periodHead(const RatingPeriod &period)
         const std::string event = periodEventText(period, e); // never blank: the file's name stands in
         facts.push_back({"Torneio " + eventTag(e), event, eventTag(e) + ": " + event, HeadPlace::OwnLine, true});
     }
+    // Each event's arbiters, for the rating officer who files the period:
+    // in the files and on the page, not in the window's head.
+    for (std::size_t e = 0; e < period.eventCount(); ++e) {
+        const trf::Event &event = period.eventRatings(e).event();
+        std::string arbiters = arbiterText(event.chiefArbiter);
+        if (!event.deputyArbiters.empty())
+            arbiters += (arbiters.empty() ? "adjuntos " : "; adjuntos ") + deputiesText(event.deputyArbiters);
+        add(facts,
+            {"Árbitros " + eventTag(e), arbiters, "árbitros " + eventTag(e) + ": " + arbiters, HeadPlace::None, true});
+    }
+    addType(facts, period.ratingType());
     const auto players = static_cast<std::int64_t>(period.players().size());
     add(facts, {"Jogadores", std::to_string(players), countText(players, "jogador", "jogadores"), HeadPlace::SharedLine,
                 false});
-    addList(facts, period.list());
-    addRating(facts, period.ratingType(), period.list(), period.start(), period.fileRatings());
+    addList(facts, period.list(), period.start(), period.fileRatings());
+    add(facts, {"Regra", std::string(kFideRule), "regra: " + std::string(kFideRule), HeadPlace::None, true});
     return head;
 }
 
@@ -107,6 +140,15 @@ std::vector<std::string> headLines(const ReportHead &head)
     }
     if (!shared.empty())
         lines.push_back(shared);
+    return lines;
+}
+
+std::vector<std::string> printedLines(const ReportHead &head)
+{
+    std::vector<std::string> lines = headLines(head);
+    for (const ReportFact &fact : head.facts)
+        if (fact.inFiles && fact.head == HeadPlace::None)
+            lines.push_back(fact.label + ": " + fact.value);
     return lines;
 }
 

@@ -18,7 +18,8 @@ namespace xadrelo::event {
 
 // Where the head (the window's, the printed page's) says a fact.
 enum class HeadPlace {
-    None,
+    None,       // not in the window's head; the printed page says it as "Label: value"
+    Title,      // the title says it
     OwnLine,    // its phrase on a line of its own, under the title
     SharedLine, // its phrase on the last line, with the others so placed
 };
@@ -36,18 +37,26 @@ struct ReportHead {
     std::vector<ReportFact> facts;
 };
 
-// An event's: its name (or "Torneio sem nome"), then its name, place, dates,
-// rounds, players, games counted, chief arbiter, the list in force, and
-// (in the files) the rating type and the list the ratings come from.
+// An event's: its name (or "Torneio sem nome"), then its name, place,
+// federation (032), dates, rounds, time control (122), rating type, players,
+// games counted, chief arbiter and deputies (with the FIDE IDs the file
+// gives), the list in force (with the month missing, if it is), where the
+// ratings come from and the rules.
 ReportHead eventHead(const EventRatings &ratings);
 
 // A period's: "Período de rating" and its number of events, then its first
-// day, every event by its tag (see periodEventText), its players and the
-// list in force, and (in the files) the rating type and the ratings' list.
+// day, every event by its tag (see periodEventText) and its arbiters, its
+// players, the rating type, the list in force, the ratings' list and the
+// rule.
 ReportHead periodHead(const RatingPeriod &period);
 
 // The head's lines: the title, the facts of lines of their own, then the
 // shared line, " · " between its facts.
 std::vector<std::string> headLines(const ReportHead &head);
+
+// The printed page's (and the PDF's): the head's lines, then every other
+// fact the files have, "Label: value" a line, so that the page says all a
+// CSV says.
+std::vector<std::string> printedLines(const ReportHead &head);
 
 } // namespace xadrelo::event

@@ -204,7 +204,7 @@ public:
         : report_(report), device_(device), columns_(report.reportColumns()),
           columnCount_(static_cast<int>(columns_.size())), base_(QGuiApplication::font()),
           title_(pointFont(base_, 12, true, &device)), titleMetrics_(title_, &device), width_(device.width()),
-          height_(device.height()), header_(headLines(report))
+          height_(device.height()), header_(printedLines(report))
     {
         for (int c = 0; c < columnCount_; ++c) {
             // The titles as on screen, the rule on a line of its own.

@@ -2,6 +2,7 @@
 
 #include "event/rating_period.h"
 #include "event/texts.h"
+#include "event_ui/corrected_trf.h"
 #include "event_ui/event_norms.h"
 #include "event_ui/event_reports.h"
 #include "event_ui/event_sort_filter_model.h"
@@ -142,6 +143,8 @@ void EventWindow::makeTools()
     const ReportButtons buttons = makeReportButtons(this);
     exportButton_ = buttons.exportButton;
     printButton_ = buttons.printButton;
+    correctedTrfButton_ = makeCorrectedTrfButton(this);
+    enableCorrectedTrf(correctedTrfButton_, listInForce_.list != nullptr);
 }
 
 void EventWindow::makePlayerTable()
@@ -201,6 +204,7 @@ void EventWindow::layOut()
     tools->addSpacing(12);
     tools->addWidget(exportButton_);
     tools->addWidget(printButton_);
+    tools->addWidget(correctedTrfButton_);
 
     auto *detailBox = new QWidget(this);
     auto *detailLayout = new QVBoxLayout(detailBox);
@@ -249,6 +253,9 @@ void EventWindow::connectControls()
     // event loop, never through Qt's own code.
     connect(exportButton_, &QPushButton::clicked, this, &EventWindow::exportReport, Qt::QueuedConnection);
     connect(printButton_, &QPushButton::clicked, this, &EventWindow::printReport, Qt::QueuedConnection);
+    connect(correctedTrfButton_, &QPushButton::clicked, this, &EventWindow::exportCorrectedTrf, Qt::QueuedConnection);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated,
+            correctedTrfButton_, &QPushButton::animateClick);
     connect(openButton_, &QPushButton::clicked, this, &EventWindow::sendToCalculator, Qt::QueuedConnection);
     connect(playerTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EventWindow::showPlayer);
     connect(table_.get(), &QAbstractItemModel::dataChanged, this, [this] {
@@ -399,6 +406,8 @@ void EventWindow::showListInForce()
                                                                      ratings_.fileRatings(), false))
             : QString::fromStdString(xadrelo::event::ratingTypeSentence(ratings_.ratingType())) + listInForce_.words);
     onlyDifferences_->setEnabled(listInForce_.list != nullptr);
+    if (correctedTrfButton_ != nullptr)
+        enableCorrectedTrf(correctedTrfButton_, listInForce_.list != nullptr);
     onlyDifferences_->setToolTip(
         listInForce_.list != nullptr
             ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
@@ -435,6 +444,12 @@ void EventWindow::exportReport()
 void EventWindow::printReport()
 {
     printReportAsked(this, *table_, windowTitle());
+}
+
+void EventWindow::exportCorrectedTrf()
+{
+    if (listInForce_.list != nullptr)
+        exportCorrectedTrfAsked(this, path_, *listInForce_.list, ratings_.ratingType());
 }
 
 void EventWindow::sendToCalculator()

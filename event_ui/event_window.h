@@ -66,6 +66,7 @@ signals:
 private slots:
     void exportReport();
     void printReport();
+    void exportCorrectedTrf();
     void sendToCalculator();
     void showPlayer();
     void openPlayerCard();
@@ -107,6 +108,7 @@ private:
     QSpinBox *everyoneK_;
     QPushButton *exportButton_;
     QPushButton *printButton_;
+    QPushButton *correctedTrfButton_ = nullptr; // made after the list's words are first shown
     QTableView *playerTable_;
     QLabel *detail_;
     QTableView *gameTable_;

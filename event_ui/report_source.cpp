@@ -29,6 +29,14 @@ QStringList headLines(const ReportSource &report)
     return lines;
 }
 
+QStringList printedLines(const ReportSource &report)
+{
+    QStringList lines;
+    for (const std::string &line : xadrelo::event::printedLines(report.reportHead()))
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
 QString cellText(const xadrelo::event::Cell &cell, QChar decimalPoint)
 {
     switch (cell.kind) {

@@ -38,8 +38,11 @@ protected:
 };
 
 // The report's head as lines (event::headLines): the title, then the lines
-// under it, as the window's head and the printed page show them.
+// under it, as the window's head shows them.
 QStringList headLines(const ReportSource &report);
+// The printed page's (event::printedLines): the head's, then every other
+// fact the files carry.
+QStringList printedLines(const ReportSource &report);
 
 // A cell's text with the decimal separator given: ',' on screen, '.' in a
 // file other programs read. Empty for an empty cell.

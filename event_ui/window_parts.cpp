@@ -42,6 +42,9 @@ WindowHeader makeWindowHeader(QWidget *parent, const QStringList &lines, const Q
     auto *facts = new QLabel(lines.mid(1).join(QLatin1Char('\n')), parent);
     facts->setObjectName(QStringLiteral("EventFacts"));
     facts->setTextFormat(Qt::PlainText);
+    // The shared line grows with every fact the file gives: wrapped, it
+    // never sets the window's least width.
+    facts->setWordWrap(true);
     auto *list = new QLabel(listWords, parent);
     list->setObjectName(QStringLiteral("ListInForce"));
     list->setTextFormat(Qt::PlainText);

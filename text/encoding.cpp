@@ -101,6 +101,30 @@ void appendWindows1252(std::string &out, std::string_view bytes)
     }
 }
 
+std::optional<std::string> toWindows1252(std::string_view utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[k])); };
+        const std::size_t length = utf8Length(utf8, i);
+        if (length == 0 || length == 4)
+            return std::nullopt;
+        char32_t c = length == 1   ? byte(i)
+                     : length == 2 ? ((byte(i) & 0x1F) << 6) | (byte(i + 1) & 0x3F)
+                                   : ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+        i += length;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const auto high = std::find(kWindows1252High.begin(), kWindows1252High.end(), static_cast<char16_t>(c));
+        if (c > 0xFFFF || high == kWindows1252High.end())
+            return std::nullopt;
+        out += static_cast<char>(0x80 + (high - kWindows1252High.begin()));
+    }
+    return out;
+}
+
 std::string_view withoutByteOrderMark(std::string_view text)
 {
     return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;

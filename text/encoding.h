@@ -6,6 +6,7 @@
 // character.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ bool ascii(std::string_view text);
 
 // Windows-1252 bytes appended as UTF-8.
 void appendWindows1252(std::string &out, std::string_view bytes);
+
+// Valid UTF-8 as Windows-1252, for writing back into a file of that
+// encoding; nullopt when a character has no byte there. The inverse of
+// appendWindows1252 on every text it makes.
+std::optional<std::string> toWindows1252(std::string_view utf8);
 
 // Whether a file's first bytes are UTF-16, which neither of our encodings
 // reads: its byte order mark, or a NUL beside every ASCII character.

@@ -311,6 +311,34 @@ std::optional<Date> parseDate(std::string_view text)
     return std::nullopt;
 }
 
+Arbiter arbiterOf(std::string_view text)
+{
+    text = trimmed(text);
+    std::string_view id = text;
+    std::size_t cut = 0;
+    if (text.ends_with(')')) { // "IA Name (22232540)"
+        const std::size_t open = text.rfind('(');
+        if (open == std::string_view::npos)
+            return {std::string(text), {}};
+        id = trimmed(text.substr(open + 1, text.size() - open - 2));
+        cut = open;
+    } else { // "IA Name 22232540"
+        const std::size_t blank = text.find_last_of(" \t");
+        if (blank == std::string_view::npos)
+            return {std::string(text), {}};
+        id = text.substr(blank + 1);
+        cut = blank;
+    }
+    // Four to twelve digits, as FIDE's IDs have had; a number that is part
+    // of a name ("II") or a date is not one.
+    const bool digits =
+        id.size() >= 4 && id.size() <= 12 && id.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::string_view name = trimmed(text.substr(0, cut));
+    if (!digits || name.empty())
+        return {std::string(text), {}};
+    return {std::string(name), std::string(id)};
+}
+
 std::optional<int> Event::year() const
 {
     if (const auto end = firstYear(endDate))
@@ -478,6 +506,8 @@ void readEventRecord(std::string_view line, Event &event)
         event.endDate = *endDate;
     else if (const auto arbiter = headerText(line, "102"))
         event.chiefArbiter = *arbiter;
+    else if (const auto deputy = headerText(line, "112"); deputy && !deputy->empty())
+        event.deputyArbiters.emplace_back(*deputy);
     else if (const auto federation = headerText(line, "032"))
         event.federation = *federation;
     else if (const auto count = headerText(line, "062"))
@@ -518,6 +548,7 @@ public:
         }
         if (byteRecordFault_ && characterColumnsSeen_)
             throw *byteRecordFault_;
+        record.player.byteColumns = record.faultInCharacters.has_value();
         const std::int64_t rank = record.player.startingRank;
         if (players_.contains(rank))
             throw ReportError(lineNumber,

@@ -59,6 +59,9 @@ struct Player {
     std::string birthDate; // as written: "1990/01/01", "1990", ...
     std::string points;    // the file's own points for the event
     std::vector<Round> rounds;
+    // The writer padded this record's columns in bytes, not characters
+    // (see readTournamentReport): a field written back is padded alike.
+    bool byteColumns = false;
 
     // The year of birth: the birth date's four-digit year, wherever it stands.
     std::optional<int> birthYear() const;
@@ -80,11 +83,13 @@ struct Date {
 std::optional<Date> parseDate(std::string_view text);
 
 struct Event {
-    std::string name;            // 012
-    std::string place;           // 022
-    std::string startDate;       // 042
-    std::string endDate;         // 052
-    std::string chiefArbiter;    // 102
+    std::string name;         // 012
+    std::string place;        // 022
+    std::string startDate;    // 042
+    std::string endDate;      // 052
+    std::string chiefArbiter; // 102, as written (arbiterOf reads it)
+    // 112, one record each, as written; blank ones left out.
+    std::vector<std::string> deputyArbiters;
     std::string federation;      // 032: the federation that registered the event
     std::string playerCount;     // 062, as written
     std::string type;            // 092: "Individual: Swiss-System", "Round robin", ...
@@ -104,11 +109,21 @@ struct Event {
     const Player *player(std::int64_t startingRank) const;
 };
 
+// An arbiter as the 102 and 112 records name him: the name as written
+// (with the title writers put before it: "IA Mikel Larreategi Arana"), and
+// the FIDE ID the writer put after it, in parentheses ("(22232540)") or
+// alone; empty when it gives none.
+struct Arbiter {
+    std::string name;
+    std::string fideId;
+};
+Arbiter arbiterOf(std::string_view text);
+
 // Reads a whole file. Lines end in LF, CRLF or CR alone; a UTF-8 byte order
 // mark at the start is skipped. A line that is valid UTF-8 is read as UTF-8,
 // any other as Windows-1252; columns count characters either way. Only 001
 // lines are read as players (and 012, 022, 032, 042, 052, 062, 092, 102, 122
-// and XXR for the event); every other line is passed over. Raises ReportError
+// and XXR for the event, 112 for its deputy arbiters); every other line is passed over. Raises ReportError
 // for a file larger than maxBytes, in UTF-16, with no player record, with a
 // malformed player record or round (fields out of their columns, unknown
 // codes, a player paired with himself), or with a game its two players

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,7 +178,8 @@ TEST_F(ListCommands, FaultsAreOneLine)
          "xadrelo-calc: --month só vale com --import-list ou --player; veja xadrelo-calc --help\n"},
         {{"--player", "x", "--fide"},
          2,
-         "xadrelo-calc: --import-list, --player, --history e --check-list não valem com outras opções; veja "
+         "xadrelo-calc: --import-list, --player, --history, --check-list e --corrected-trf não valem com outras "
+         "opções; veja "
          "xadrelo-calc --help\n"},
         {{"--history", "12a"}, 2, "xadrelo-calc: --history pede um ID FIDE: 12a; veja xadrelo-calc --help\n"},
         {{"--history", "12345678901234567890"},
@@ -272,7 +274,8 @@ TEST_F(ListCommands, DamagedDatabaseIsOneLineAndTheRestStillRuns)
 // fault is met only when a player is asked for, in the middle of a command
 // that has read its files. Every command still says the one line of a
 // damaged database, and nothing else, with status 1 (--check-list has
-// written its header when the first player is asked for).
+// written its header when the first player is asked for; --corrected-trf
+// nothing).
 TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
 {
     ASSERT_EQ(calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"}).exitCode, 0);
@@ -291,6 +294,7 @@ TEST_F(ListCommands, DatabaseDamagedPastItsMonthsIsTheSameOneLine)
         {{"--fide", "--period", trf}, ""},
         {{"--fide", "--k", "30", "--period", trf}, ""},
         {{"--check-list", trf}, "nº inicial\tnome\tcampo\tno arquivo\tna lista\n"},
+        {{"--corrected-trf", trf}, ""}, // not a byte of a file half corrected
         {{"--history", "10207538"}, "mês\tpadrão\trápido\tblitz\n"},
         {{"--player", "10207538"},
          "ID FIDE\tnome\tfederação\tsexo\ttítulo\ttítulo feminino\toutros títulos\trating "
@@ -558,6 +562,94 @@ TEST_F(ListCommands, NormsTakeTheRatingsOfTheListInForce)
                               "  partidas 9 (mínimo 9): sim\n"),
               std::string::npos);
     EXPECT_NE(byList.out.find("  piso 2200: 10 Argentino, Nico, de 1400\n"), std::string::npos);
+}
+
+// The file's text in Windows-1252, as older writers save it: every
+// character of these files is Latin-1.
+std::string windows1252(const std::string &utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        out += c < 0x80 ? static_cast<char>(c)
+                        : static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    }
+    return out;
+}
+
+// Every figure of --fide --trf but the name, the one thing the corrected
+// file may say otherwise.
+std::string figuresOf(const std::string &report)
+{
+    std::string figures;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t nameStart = line.find('\t') + 1;
+        figures += line.substr(0, nameStart) + line.substr(line.find('\t', nameStart)) + '\n';
+    }
+    return figures;
+}
+
+TEST_F(ListCommands, CorrectedTrfTakesTheListsValuesAndKeepsEveryOtherByte)
+{
+    // Round 1: 1-2 and 3-4; round 2: 1-3 and 2-4. Player 2's name differs
+    // from the list's in case and accents only, and his title is the code
+    // of the list's; player 4's ID is not on the list.
+    // Padded in characters, as most writers pad.
+    const std::string aberg = "Åberg, Anton" + std::string(21, ' ');
+    const std::string original =
+        "012 Aberto Corrigido\r\n042 2026/12/10\r\n102 Fulano de Tal\r\nXYZ um registro desconhecido\r\n" +
+        trfLine(1, "", "A E M, Doshtagir", 1830, "BAN", "10207538", "", "2.0", "     2 w 1     3 b 1") +
+        trfLine(2, "  f", "ARBITRO, Jose", 2205, "BRA", "12345678", "1980", "0.5", "     1 b 0     4 w =") +
+        trfLine(3, " IM", aberg.c_str(), 2390, "BRA", "1701991", "1972/01/01", "1.0", "     4 w 1     1 w 0") +
+        trfLine(4, "", "Silva, Ana", 2000, "BRA", "99999", "1990", "0.5", "     3 b 0     2 b =");
+    const std::string expected =
+        "012 Aberto Corrigido\r\n042 2026/12/10\r\n102 Fulano de Tal\r\nXYZ um registro desconhecido\r\n" +
+        trfLine(1, "", "A E M, Doshtagir", 1840, "BAN", "10207538", "1974      ", "2.0", "     2 w 1     3 b 1") +
+        trfLine(2, "  f", "ARBITRO, Jose", 2205, "BRA", "12345678", "1980", "0.5", "     1 b 0     4 w =") +
+        trfLine(3, " IM", "Aaberg, Anton", 2393, "SWE", "1701991", "1972/01/01", "1.0", "     4 w 1     1 w 0") +
+        trfLine(4, "", "Silva, Ana", 2000, "BRA", "99999", "1990", "0.5", "     3 b 0     2 b =");
+    const std::string told = "001 nº 1: rating 1830 → 1840\n"
+                             "001 nº 1: ano de nascimento em branco → 1974\n"
+                             "001 nº 3: rating 2390 → 2393\n"
+                             "001 nº 3: nome Åberg, Anton → Aaberg, Anton\n"
+                             "001 nº 3: federação BRA → SWE\n";
+    const std::string path = writeTemp("to_correct.trf", original);
+    const auto noList = calc({"--corrected-trf", path});
+    EXPECT_EQ(noList.exitCode, 1);
+    EXPECT_EQ(noList.out, "");
+    EXPECT_EQ(noList.err,
+              "xadrelo-calc: nenhuma lista de rating importada de um mês até o início do torneio (2026/12/10)\n");
+
+    ASSERT_EQ(calc({"--import-list", kLists + "players_list_foa.txt", "--month", "2026-12"}).exitCode, 0);
+    const struct {
+        const char *what;
+        std::string original, expected;
+    } cases[] = {
+        {"UTF-8, CRLF", original, expected},
+        {"Windows-1252, CR", windows1252(std::regex_replace(original, std::regex("\r\n"), "\r")),
+         windows1252(std::regex_replace(expected, std::regex("\r\n"), "\r"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = writeTemp("to_correct.trf", c.original);
+        const auto corrected = calc({"--corrected-trf", in});
+        EXPECT_EQ(corrected.exitCode, 0) << corrected.err;
+        EXPECT_EQ(corrected.out, c.expected);
+        EXPECT_EQ(corrected.err, told);
+
+        // Read back, the corrected file gives the figures the original
+        // gives with the same list.
+        const std::string out = writeTemp("corrected.trf", corrected.out);
+        EXPECT_EQ(figuresOf(calc({"--fide", "--trf", out}).out), figuresOf(calc({"--fide", "--trf", in}).out));
+        EXPECT_EQ(figuresOf(calc({"--trf", out}).out), figuresOf(calc({"--trf", in}).out));
+
+        // Nothing left to correct: the same bytes, and not a word.
+        const auto again = calc({"--corrected-trf", out});
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(again.out, corrected.out);
+        EXPECT_EQ(again.err, "");
+    }
 }
 
 } // namespace

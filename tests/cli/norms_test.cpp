@@ -104,7 +104,7 @@ TEST(XadreloCalcNorms, wrong_uses_are_refused_on_one_line)
         {{"--norms", "--norm-exemption", "1.4.3e", "--trf", file},
          "--norm-exemption pede 1.4.3a, 1.4.3b, 1.4.3c ou 1.4.3d: 1.4.3e"},
         {{"--norms", "--check-list", file},
-         "--import-list, --player, --history e --check-list não valem com outras opções"},
+         "--import-list, --player, --history, --check-list e --corrected-trf não valem com outras opções"},
         // --norms's rule comes before --k's, and --norm-exemption's before
         // any calculation's; the value is read, and refused, where it stands.
         {{"--norms", "--k", "20", "--trf", file},

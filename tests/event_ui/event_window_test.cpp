@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -366,11 +367,13 @@ private slots:
         QVERIFY(!(window_->tableModel().flags(window_->tableModel().index(3, column(ReportColumn::FideK))) &
                   Qt::ItemIsEditable));
         QCOMPARE(cell(0, ReportColumn::FirstRating, Qt::ToolTipRole), QStringLiteral("jogador com rating"));
-        // The header: name, place, dates, rounds, players, counted games.
+        // The header: name, chief arbiter, place, federation, dates, rounds,
+        // rating type, players, counted games.
         QCOMPARE(window_->findChild<QLabel *>("EventTitle")->text(), QStringLiteral("Torneio Aberto de Teste"));
         QCOMPARE(window_->findChild<QLabel *>("EventFacts")->text(),
-                 QStringLiteral("São Paulo · 01/12/2026 a 05/12/2026 · 5 rodadas · 6 jogadores · "
-                                "13 partidas com rating contadas"));
+                 QStringLiteral("árbitro principal Árbitro Principal\n"
+                                "São Paulo · federação BRA · 01/12/2026 a 05/12/2026 · 5 rodadas · ritmo padrão · "
+                                "6 jogadores · 13 partidas com rating contadas"));
     }
 
     void firstRatingReasonIsTheTooltip()
@@ -623,10 +626,15 @@ private slots:
         QStringList lines = csv.split(QStringLiteral("\r\n"));
         // The event first, a label and its value a line; the place the file
         // does not give is left out; a blank line before the table.
-        QCOMPARE(lines.mid(0, 5), QStringList({QStringLiteral("Torneio,\"Teste, segunda etapa\""),
-                                               QStringLiteral("Datas,07/03/2026"), QStringLiteral("Rodadas,1"),
-                                               QStringLiteral("Árbitro principal,Ana Árbitra"), QString()}));
-        lines = lines.mid(5);
+        QCOMPARE(lines.mid(0, 7),
+                 QStringList({QStringLiteral("Torneio,\"Teste, segunda etapa\""), QStringLiteral("Datas,07/03/2026"),
+                              QStringLiteral("Rodadas,1"), QStringLiteral("Ritmo,padrão"),
+                              QStringLiteral("Árbitro principal,Ana Árbitra"),
+                              QStringLiteral("Regras,\"Regulamento de Rating da FIDE em vigor desde 1º de março de "
+                                             "2024, com a regra dos 400 pontos em vigor desde 1º de outubro de 2025; "
+                                             "método do adversário médio\""),
+                              QString()}));
+        lines = lines.mid(7);
         QCOMPARE(lines.size(), 4); // the titles, two players, and the last line's end
         QCOMPARE(lines[0], QStringLiteral("Nº,Nome,ID FIDE,Título,Fed.,Nascimento,Rating,Pontos no torneio,Partidas,"
                                           "Pontos,Desempenho,Novo rating (adv. médio),Variação (adv. médio),K (FIDE),"
@@ -644,7 +652,7 @@ private slots:
         // comma, and a byte order mark so that they take the file as UTF-8.
         const QByteArray brazil = csvReport(window_->tableModel(), ReportFormat::CsvBrazil);
         QVERIFY(brazil.startsWith("\xEF\xBB\xBF"));
-        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n")).mid(5);
+        const QStringList brazilLines = QString::fromUtf8(brazil.mid(3)).split(QStringLiteral("\r\n")).mid(7);
         QCOMPARE(brazilLines[0], QString(lines[0]).replace(QLatin1Char(','), QLatin1Char(';')));
         QCOMPARE(brazilLines[1],
                  QStringLiteral("1;\"Silva, João \"\"Joca\"\"\";1;;BRA;1990;2000;0;1;1;2700;2010;+10;20;"
@@ -721,6 +729,109 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
+    // Every fact of the head that the files carry, read back from each file
+    // as a user's program reads it: the CSV as text, the spreadsheet's cells,
+    // the PDF's text.
+    void everyFileFactReachesEveryFormat()
+    {
+        importLists();
+        open(xadrelo::trf::readTournamentReport(
+            "012 Aberto de Teste\n022 Estocolmo\n032 SWE\n042 2026/11/10\n052 2026/12/11\n"
+            "102 IA Mikel Larreategi Arana (22232540)\n112 FA Van der Berg, Jan 1234567\n112 NA Rui Lima\n"
+            "122 90 min + 30 s\n" +
+            listedLine(1, " IM", "Aaberg, Anton", 2390, "SWE", "1701991", "1972", "     2 w 1") +
+            listedLine(2, "", "Outro, Jogador", 2000, "SWE", "99999", "1972", "     1 b 0")));
+        std::vector<xadrelo::event::ReportFact> facts;
+        for (const xadrelo::event::ReportFact &fact : window_->tableModel().reportHead().facts)
+            if (fact.inFiles)
+                facts.push_back(fact);
+        const auto has = [&](const char *label) {
+            return std::any_of(facts.begin(), facts.end(), [&](const auto &f) { return f.label == label; });
+        };
+        for (const char *label : {"Federação", "Controle de tempo", "Ritmo", "Árbitro principal", "Árbitros adjuntos",
+                                  "Lista FIDE", "Ratings", "Regras"})
+            QVERIFY2(has(label), label);
+
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath("relatorio.xlsx"), pdf = dir.filePath("relatorio.pdf");
+        window_->exportTo(xlsx);
+        window_->exportTo(pdf);
+        const QStringList csv = QString::fromUtf8(csvReport(window_->tableModel())).split(QStringLiteral("\r\n"));
+        QProcess cells;
+        cells.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral(R"(import sys, zipfile, xml.etree.ElementTree as E
+m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+z = zipfile.ZipFile(sys.argv[1])
+shared = [''.join(t.text or '' for t in si.iter(m + 't')) for si in E.fromstring(z.read('xl/sharedStrings.xml'))]
+for row in E.fromstring(z.read('xl/worksheets/sheet1.xml')).iter(m + 'row'):
+    texts = [shared[int(c.find(m + 'v').text)] if c.get('t') == 's' else c.find(m + 'v').text for c in row.iter(m + 'c')]
+    sys.stdout.buffer.write(('\t'.join(texts) + '\n').encode())
+)"),
+                     xlsx});
+        QVERIFY(cells.waitForFinished());
+        const QStringList rows = QString::fromUtf8(cells.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (std::size_t i = 0; i < facts.size(); ++i) {
+            const QString label = QString::fromStdString(facts[i].label);
+            const QString value = QString::fromStdString(facts[i].value);
+            const QString quoted =
+                value.contains(QLatin1Char(',')) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+            QCOMPARE(csv.value(static_cast<qsizetype>(i)), label + QLatin1Char(',') + quoted);
+            QCOMPARE(rows.value(static_cast<qsizetype>(i)), label + QLatin1Char('\t') + value);
+            QVERIFY2(page.contains(value), qPrintable(label + QStringLiteral(": ") + value));
+        }
+    }
+
+    // With a list in force, the event's file is written again with its
+    // values: a save dialog beside the file, then the corrections listed.
+    void correctedTrfIsSavedAndItsCorrectionsListed()
+    {
+        open(readFixture("round_robin.trf")); // no list: nothing to correct from
+        auto *button = window_->findChild<QPushButton *>("CorrectedTrfButton");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->toolTip().contains(QStringLiteral("Sem lista FIDE")));
+
+        QTemporaryDir dir;
+        const std::string file = importListAndDifferingEvent();
+        const QString source = dir.filePath(QStringLiteral("aberto.trf"));
+        std::ofstream(source.toStdString(), std::ios::binary) << file;
+        window_ = std::make_unique<EventWindow>(xadrelo::trf::readTournamentReport(file), source);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        button = window_->findChild<QPushButton *>("CorrectedTrfButton");
+        QVERIFY(button->isEnabled());
+        QString offered, listed;
+        const DialogAnswerer<QDialog> answerer([&](QDialog &dialog) {
+            if (auto *save = qobject_cast<QFileDialog *>(&dialog)) {
+                auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                offered = name->text();
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (dialog.objectName() == QStringLiteral("CorrectionsDialog")) {
+                listed = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Corrections"))->toPlainText();
+                dialog.reject();
+            }
+        });
+        QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(!listed.isEmpty());
+        QCOMPARE(offered, QStringLiteral("aberto-corrigido.trf"));
+        QCOMPARE(listed, QStringLiteral("001 nº 1: rating 2390 → 2393\n"
+                                        "001 nº 1: nome Åberg, Anton → Aaberg, Anton\n"
+                                        "001 nº 1: título em branco → IM\n"
+                                        "001 nº 2: federação em branco → BAN\n"
+                                        "001 nº 2: ano de nascimento em branco → 2010"));
+        QFile written(dir.filePath(QStringLiteral("aberto-corrigido.trf")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const xadrelo::trf::Event corrected = xadrelo::trf::readTournamentReport(written.readAll().toStdString());
+        QCOMPARE(QString::fromStdString(corrected.players[0].name), QStringLiteral("Aaberg, Anton"));
+        QCOMPARE(corrected.players[0].rating, 2393);
+        QCOMPARE(QString::fromStdString(corrected.players[0].title), QStringLiteral("IM"));
+        QCOMPARE(QString::fromStdString(corrected.players[1].federation), QStringLiteral("BAN"));
+        QCOMPARE(QString::fromStdString(corrected.players[1].birthDate), QStringLiteral("2010"));
+    }
+
     // Read back as a spreadsheet program reads it: the figures are numbers,
     // the titles bold in a frozen first row, every column given a width.
     void xlsxHoldsNumbersUnderAFrozenBoldHeader()
@@ -741,19 +852,19 @@ private slots:
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         const QString sheet = part("xl/worksheets/sheet1.xml");
-        // Five lines of the event and a blank one above the titles.
-        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"7\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
+        // Eight lines of the event and a blank one above the titles.
+        QVERIFY2(sheet.contains(QStringLiteral("ySplit=\"10\"")) && sheet.contains(QStringLiteral("state=\"frozen\"")),
                  qPrintable(sheet.left(400)));
         QCOMPARE(sheet.count(QStringLiteral("<col ")), 23);
-        // Márcia's row (9): rating 1950, 1 point, 3 in the tournament, PD
+        // Márcia's row (12): rating 1950, 1 point, 3 in the tournament, PD
         // summed 1.08, FIDE's -1.60, all numbers; her FIDE ID a text.
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G9\"><v>1950</v></c>")));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J9\" s=\"\\d+\"><v>1</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H9\" s=\"\\d+\"><v>3</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S9\" s=\"\\d+\"><v>1.08</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T9\" s=\"\\d+\"><v>-1.6</v></c>"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C9\" t=\"s\">"))));
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B9\" t=\"s\">")))); // the name, a text
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G12\"><v>1950</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"J12\" s=\"\\d+\"><v>1</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"H12\" s=\"\\d+\"><v>3</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"S12\" s=\"\\d+\"><v>1.08</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"T12\" s=\"\\d+\"><v>-1.6</v></c>"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C12\" t=\"s\">"))));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B12\" t=\"s\">")))); // the name, a text
         QVERIFY(part("xl/styles.xml").contains(QStringLiteral("<b/>")));
     }
 

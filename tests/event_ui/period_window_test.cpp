@@ -163,20 +163,25 @@ private slots:
         QVERIFY(window_->findChild<QLabel *>("PlayerDetail")->text().contains(QStringLiteral("2 torneios")));
     }
 
-    // The CSV and the PDF name every event above the table.
+    // The CSV and the PDF name every event and its arbiters above the table.
     void reportsNameEveryEvent()
     {
         const QStringList csv = QString::fromUtf8(csvReport(window_->tableModel())).split(QStringLiteral("\r\n"));
-        QCOMPARE(csv.mid(0, 4), QStringList({QStringLiteral("Início do período,20/11/2026"),
-                                             QStringLiteral("Torneio T1,\"Aberto Xadrelo, 1ª etapa · Belo Horizonte · "
-                                                            "20/11/2026 a 29/11/2026\""),
-                                             QStringLiteral("Torneio T2,\"Aberto Xadrelo, 2ª etapa · Belo Horizonte · "
-                                                            "20/11/2026 a 29/11/2026\""),
-                                             QString()}));
-        QCOMPARE(csv[4], QStringLiteral("ID FIDE,Nome,Título,Fed.,Nascimento,Rating,Partidas T1,Pontos T1,Partidas T2,"
+        QCOMPARE(csv.mid(0, 8),
+                 QStringList({QStringLiteral("Início do período,20/11/2026"),
+                              QStringLiteral("Torneio T1,\"Aberto Xadrelo, 1ª etapa · Belo Horizonte · "
+                                             "20/11/2026 a 29/11/2026\""),
+                              QStringLiteral("Torneio T2,\"Aberto Xadrelo, 2ª etapa · Belo Horizonte · "
+                                             "20/11/2026 a 29/11/2026\""),
+                              QStringLiteral("Árbitros T1,Árbitro Principal"),
+                              QStringLiteral("Árbitros T2,Árbitro Principal"), QStringLiteral("Ritmo,padrão"),
+                              QStringLiteral("Regra,\"Regulamento de Rating da FIDE em vigor desde 1º de março de "
+                                             "2024, com a regra dos 400 pontos em vigor desde 1º de outubro de 2025\""),
+                              QString()}));
+        QCOMPARE(csv[8], QStringLiteral("ID FIDE,Nome,Título,Fed.,Nascimento,Rating,Partidas T1,Pontos T1,Partidas T2,"
                                         "Pontos T2,Partidas (período),Pontos (período),K (FIDE),Origem do K,"
                                         "Pontos esperados (FIDE),Variação (FIDE),Novo rating (FIDE)"));
-        QCOMPARE(csv.size(), 4 + 1 + 40 + 1);
+        QCOMPARE(csv.size(), 8 + 1 + 40 + 1);
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("periodo.pdf"));
@@ -187,6 +192,7 @@ private slots:
         const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY(pdfText.contains(QStringLiteral("T1: Aberto Xadrelo, 1ª etapa")));
         QVERIFY(pdfText.contains(QStringLiteral("T2: Aberto Xadrelo, 2ª etapa")));
+        QVERIFY(pdfText.contains(QStringLiteral("Árbitros T2: Árbitro Principal")));
         QVERIFY(pdfText.contains(QStringLiteral("Barbosa, Úrsula Brandão")));
     }
 

@@ -127,6 +127,38 @@ TEST(TournamentReport, MixedLineEndingsAndRecordsOfOtherKinds)
     }
 }
 
+// The arbiters as pairing programs write them: a title before the name, the
+// FIDE ID after it in parentheses or alone, or neither; an empty 112 as
+// some write one when there is no deputy.
+TEST(TournamentReport, ArbitersWithTheirFideIdsWhereWritten)
+{
+    const Event e = readTournamentReport("102 IA Mikel Larreategi Arana (22232540)\r\n112 \r\n112\r\n"
+                                         "112 FA Van der Berg, Jan 1234567\r\n112 NA Rui Lima\r\n" +
+                                         kAna + "\r\n" + kBia + "\r\n");
+    EXPECT_EQ(e.chiefArbiter, "IA Mikel Larreategi Arana (22232540)");
+    EXPECT_EQ(e.deputyArbiters, (std::vector<std::string>{"FA Van der Berg, Jan 1234567", "NA Rui Lima"}));
+
+    const struct {
+        const char *written;
+        const char *name;
+        const char *fideId;
+    } cases[] = {
+        {"IA Mikel Larreategi Arana (22232540)", "IA Mikel Larreategi Arana", "22232540"},
+        {"IA Van der Berg, Jan ( 1234567 )", "IA Van der Berg, Jan", "1234567"},
+        {"FA Van der Berg, Jan 1234567", "FA Van der Berg, Jan", "1234567"},
+        {"IA Nikolay Todorov", "IA Nikolay Todorov", ""},
+        {"Ana Souza (BRA)", "Ana Souza (BRA)", ""}, // a federation, not an ID
+        {"João Silva 2º", "João Silva 2º", ""},     // no number of an ID
+        {"Rui Lima 123", "Rui Lima 123", ""},       // too short for one
+        {"(22232540)", "(22232540)", ""},           // an ID without a name names no one
+    };
+    for (const auto &c : cases) {
+        const xadrelo::trf::Arbiter arbiter = xadrelo::trf::arbiterOf(c.written);
+        EXPECT_EQ(arbiter.name, c.name) << c.written;
+        EXPECT_EQ(arbiter.fideId, c.fideId) << c.written;
+    }
+}
+
 TEST(TournamentReport, FileFaults)
 {
     const auto message = [](const std::string &file, std::size_t maxBytes) {
