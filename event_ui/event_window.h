@@ -87,6 +87,8 @@ private:
     // The header's words on the list in force, and the filter that needs one.
     void showListInForce();
     void everyoneKChanged(int value);
+    // "Ratings do arquivo" or "Ritmo" changed: every figure again.
+    void ratingChoiceChanged();
     void fitColumns();
     void updateCardAction();
 
@@ -101,6 +103,7 @@ private:
     QLineEdit *filter_;
     QCheckBox *onlyDifferences_;
     QSpinBox *everyoneK_;
+    RatingChoice ratingChoice_;
     QPushButton *exportButton_;
     QPushButton *printButton_;
     QTableView *playerTable_;

@@ -2,6 +2,8 @@
 
 #include "event_ui/event_reports.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -58,6 +60,48 @@ ReportButtons makeReportButtons(QWidget *parent)
     printButton->setObjectName(QStringLiteral("PrintButton"));
     printButton->setToolTip(QStringLiteral("Ctrl+P"));
     return {exportButton, printButton};
+}
+
+RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, bool fileRatings,
+                              const std::function<void()> &changed)
+{
+    using xadrelo::event::RatingType;
+    RatingChoice choice;
+    choice.fileRatings = new QCheckBox(QStringLiteral("Ratings do &arquivo"), parent);
+    choice.fileRatings->setObjectName(QStringLiteral("FileRatings"));
+    choice.fileRatings->setChecked(fileRatings);
+    choice.type = new QComboBox(parent);
+    choice.type->setObjectName(QStringLiteral("RatingType"));
+    for (const RatingType t : {RatingType::Standard, RatingType::Rapid, RatingType::Blitz})
+        choice.type->addItem(t == RatingType::Standard ? QStringLiteral("Padrão")
+                             : t == RatingType::Rapid  ? QStringLiteral("Rápido")
+                                                       : QStringLiteral("Blitz"),
+                             static_cast<int>(t));
+    choice.type->setCurrentIndex(choice.type->findData(static_cast<int>(type)));
+    choice.typeLabel = new QLabel(QStringLiteral("&Ritmo:"), parent);
+    choice.typeLabel->setBuddy(choice.type);
+    QObject::connect(choice.fileRatings, &QCheckBox::toggled, parent, changed);
+    QObject::connect(choice.type, &QComboBox::currentIndexChanged, parent, changed);
+    return choice;
+}
+
+xadrelo::event::RatingType RatingChoice::chosenType() const
+{
+    return static_cast<xadrelo::event::RatingType>(type->currentData().toInt());
+}
+
+void RatingChoice::enable(bool listInForce) const
+{
+    fileRatings->setEnabled(listInForce);
+    type->setEnabled(listInForce);
+    typeLabel->setEnabled(listInForce);
+    const QString none = QStringLiteral("Sem lista FIDE em vigor, os ratings são os do arquivo e o K vem da regra");
+    fileRatings->setToolTip(listInForce ? QStringLiteral("Os ratings como o arquivo os escreve: a lista FIDE em vigor "
+                                                         "dá só o K e o que o arquivo deixa em branco")
+                                        : none);
+    type->setToolTip(listInForce ? QStringLiteral("A lista e a regra da FIDE que avaliam o torneio: padrão, rápido ou "
+                                                  "blitz (de início, o do controle de tempo)")
+                                 : none);
 }
 
 void setUpPlayerTable(QTableView *table, QAbstractItemModel *model, const QString &accessibleName, QLineEdit *filter)
