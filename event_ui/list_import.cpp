@@ -389,7 +389,8 @@ void ListImports::import(const QString &path, QWidget *parent, std::optional<xad
         xadrelo::lists::RatingDatabase(xadrelo::lists::RatingDatabase::defaultPath()).checkNoImportRunning();
     } catch (const xadrelo::lists::DatabaseError &e) {
         ListImport::say(parent, QMessageBox::Warning, QString::fromStdString(e.message()));
-        emit finished();
+        // As an import's end is told: from the event loop, once this returned.
+        QMetaObject::invokeMethod(this, &ListImports::finished, Qt::QueuedConnection);
         return;
     }
     current_ = new ListImport(path, month, whenHeld, parent);
