@@ -131,8 +131,8 @@ void EventWindow::makeTools()
     // differs on, and only with a list to differ.
     onlyDifferences_ = new QCheckBox(QStringLiteral("Só &diferenças"), this);
     onlyDifferences_->setObjectName(QStringLiteral("OnlyDifferences"));
-    ratingChoice_ = makeRatingChoice(this, ratings_.ratingType(), ratings_.fileRatings(),
-                                     [this] { ratingChoiceChanged(); });
+    ratingChoice_ =
+        makeRatingChoice(this, ratings_.ratingType(), ratings_.fileRatings(), [this] { ratingChoiceChanged(); });
     showListInForce();
     everyoneK_ = new QSpinBox(this);
     everyoneK_->setObjectName(QStringLiteral("EveryoneK"));

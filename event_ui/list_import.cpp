@@ -114,8 +114,9 @@ public:
         thread_ = QThread::create([shared = shared_, listPath, databasePath, month, whenHeld] {
             try {
                 xadrelo::lists::RatingDatabase database(databasePath);
-                shared->summary =
-                    database.importList(listPath, month, [&shared](const xadrelo::lists::ImportProgress &p) {
+                shared->summary = database.importList(
+                    listPath, month,
+                    [&shared](const xadrelo::lists::ImportProgress &p) {
                         if (shared->cancel.load(std::memory_order_relaxed))
                             throw Cancelled{};
                         shared->players.store(p.players, std::memory_order_relaxed);

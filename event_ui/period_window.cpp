@@ -54,8 +54,8 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
 
     filter_ = makeNameFilter(this);
     const ReportButtons buttons = makeReportButtons(this);
-    ratingChoice_ = makeRatingChoice(this, period_.ratingType(), period_.fileRatings(),
-                                     [this] { ratingChoiceChanged(); });
+    ratingChoice_ =
+        makeRatingChoice(this, period_.ratingType(), period_.fileRatings(), [this] { ratingChoiceChanged(); });
     ratingChoice_.enable(listInForce_.list != nullptr);
     makePlayerTable();
     makeDetail();
@@ -107,9 +107,9 @@ QString PeriodWindow::listWords() const
 {
     const std::optional<xadrelo::trf::Date> start = period_.start();
     return listInForce_.list != nullptr && start
-               ? QString::fromStdString(xadrelo::event::ratingBasisText(listInForce_.list->month(),
-                                                                        {start->year, start->month},
-                                                                        period_.ratingType(), period_.fileRatings(), true))
+               ? QString::fromStdString(
+                     xadrelo::event::ratingBasisText(listInForce_.list->month(), {start->year, start->month},
+                                                     period_.ratingType(), period_.fileRatings(), true))
                : QString::fromStdString(xadrelo::event::ratingTypeSentence(period_.ratingType())) + listInForce_.words;
 }
 
@@ -117,10 +117,10 @@ void PeriodWindow::ratingChoiceChanged()
 {
     const xadrelo::event::RatingType type = ratingChoice_.chosenType();
     // Rated whole before anything changes: a fault leaves the window as it was.
-    xadrelo::event::RatingPeriod fresh(
-        periodEvents(events_, paths_),
-        {std::nullopt, listInForce_.list.get(), type == timeControlType_ ? std::nullopt : std::optional(type),
-         ratingChoice_.fileRatings->isChecked()});
+    xadrelo::event::RatingPeriod fresh(periodEvents(events_, paths_),
+                                       {std::nullopt, listInForce_.list.get(),
+                                        type == timeControlType_ ? std::nullopt : std::optional(type),
+                                        ratingChoice_.fileRatings->isChecked()});
     const int player = selectedPlayer();
     games_->setPlayer(-1);
     table_->rerate([&] { period_ = std::move(fresh); });
@@ -193,9 +193,9 @@ void PeriodWindow::showPlayer()
     text += p.rating != 0 ? QStringLiteral(", rating %1").arg(p.rating) : QStringLiteral(", sem rating");
     text +=
         p.entries.size() == 1 ? QStringLiteral(" · 1 torneio") : QStringLiteral(" · %1 torneios").arg(p.entries.size());
-    if (const QString inList = cellText(table_->table().cell(static_cast<std::size_t>(index),
-                                                               xadrelo::event::ReportColumn::InList),
-                                        QLatin1Char(','));
+    if (const QString inList =
+            cellText(table_->table().cell(static_cast<std::size_t>(index), xadrelo::event::ReportColumn::InList),
+                     QLatin1Char(','));
         !inList.isEmpty())
         text += QStringLiteral(" · na lista: %1").arg(inList);
     detail_->setText(text);

@@ -332,8 +332,8 @@ private slots:
                          lines.value(row + 1).section(QLatin1Char('\t'), field, field));
         // Doshtagir's figures move with every choice but the file's
         // standard ratings, where the list gave his own.
-        QCOMPARE(cell(1, ReportColumn::FideNewRating) == before, !options.contains(QStringLiteral("--rapid")) &&
-                                                                     !options.contains(QStringLiteral("--blitz")));
+        QCOMPARE(cell(1, ReportColumn::FideNewRating) == before,
+                 !options.contains(QStringLiteral("--rapid")) && !options.contains(QStringLiteral("--blitz")));
         const QString head = window_->findChild<QLabel *>(QStringLiteral("ListInForce"))->text();
         QVERIFY2(head.contains(words), qPrintable(head));
     }
@@ -343,8 +343,9 @@ private slots:
     void theRatingChoiceNeedsAList()
     {
         open(listedEvent("2026/12/05"));
-        for (QWidget *control : {static_cast<QWidget *>(window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"))),
-                                 static_cast<QWidget *>(window_->findChild<QComboBox *>(QStringLiteral("RatingType")))}) {
+        for (QWidget *control :
+             {static_cast<QWidget *>(window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"))),
+              static_cast<QWidget *>(window_->findChild<QComboBox *>(QStringLiteral("RatingType")))}) {
             QVERIFY(!control->isEnabled());
             QVERIFY(control->toolTip().startsWith(QStringLiteral("Sem lista FIDE em vigor")));
         }

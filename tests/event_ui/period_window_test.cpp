@@ -93,12 +93,11 @@ private:
         QStringList paths;
         std::vector<xadrelo::trf::Event> events;
         for (int e = 0; e < 2; ++e) {
-            const std::string file =
-                "012 Etapa " + std::to_string(e + 1) + "\n042 2026/12/" + (e == 0 ? "05" : "12") + "\n" +
-                listedLine(1, "Åberg, Anton", 2390, "SWE", "1701991", rounds[e][0]) +
-                listedLine(2, "A E M, Doshtagir", 1840, "BAN", "10207538", rounds[e][1]) +
-                listedLine(3, "Silva, Ana", 2000, "BRA", "99999", rounds[e][2]) +
-                listedLine(4, "Souza, Rui", 1900, "BRA", "", rounds[e][3]);
+            const std::string file = "012 Etapa " + std::to_string(e + 1) + "\n042 2026/12/" + (e == 0 ? "05" : "12") +
+                                     "\n" + listedLine(1, "Åberg, Anton", 2390, "SWE", "1701991", rounds[e][0]) +
+                                     listedLine(2, "A E M, Doshtagir", 1840, "BAN", "10207538", rounds[e][1]) +
+                                     listedLine(3, "Silva, Ana", 2000, "BRA", "99999", rounds[e][2]) +
+                                     listedLine(4, "Souza, Rui", 1900, "BRA", "", rounds[e][3]);
             paths << dir_.filePath(QStringLiteral("etapa%1.trf").arg(e + 1));
             xadrelo::io::replaceFile(paths.back().toStdString(), file);
             events.push_back(xadrelo::trf::readTournamentReport(file));
@@ -348,7 +347,8 @@ private slots:
             QString text, tooltip;
         } cells[] = {
             {"Anton", ReportColumn::Rating, "≠ 2393", "No arquivo: 2390; na lista em vigor: 2393"},
-            {"Anton", ReportColumn::Name, "≠ Åberg, Anton", "No arquivo: Åberg, Anton; na lista em vigor: Aaberg, Anton"},
+            {"Anton", ReportColumn::Name, "≠ Åberg, Anton",
+             "No arquivo: Åberg, Anton; na lista em vigor: Aaberg, Anton"},
             {"Anton", ReportColumn::InList, "2393 · nome · IM", "rating 2393; nome Aaberg, Anton; título IM"},
             {"Ana", ReportColumn::InList, "fora da lista", "ID FIDE 99999 fora da lista"},
             {"Doshtagir", ReportColumn::Rating, "1840", ""},
@@ -380,7 +380,8 @@ private slots:
         QVERIFY(fromFile->isEnabled() && ritmo->isEnabled());
         QCOMPARE(ritmo->currentText(), QStringLiteral("Padrão"));
         const PeriodTableModel &model = window_->tableModel();
-        const QString listRating = model.index(rowOf("Anton"), model.columnOf({ReportColumn::Rating, {}})).data().toString();
+        const QString listRating =
+            model.index(rowOf("Anton"), model.columnOf({ReportColumn::Rating, {}})).data().toString();
         const struct {
             bool fileRatings;
             xadrelo::event::RatingType type;
@@ -395,7 +396,8 @@ private slots:
             fromFile->setChecked(choice.fileRatings);
             ritmo->setCurrentIndex(ritmo->findData(static_cast<int>(choice.type)));
             QProcess calc;
-            calc.start(QStringLiteral(XADRELO_CALC), QStringList({"--fide"}) + choice.options + QStringList{"--period"} + paths);
+            calc.start(QStringLiteral(XADRELO_CALC),
+                       QStringList({"--fide"}) + choice.options + QStringList{"--period"} + paths);
             QVERIFY(calc.waitForFinished());
             QCOMPARE(calc.exitCode(), 0);
             QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -405,8 +407,9 @@ private slots:
                 {ReportColumn::FideK, 3}, {ReportColumn::FideNewRating, 7}, {ReportColumn::FideChange, 8}};
             for (int row = 0; row < model.rowCount(); ++row)
                 for (const auto &[column, field] : shown)
-                    QCOMPARE(cell(row, {column, {}}),
-                             lines[row + 1].section(QLatin1Char('\t'), field, field).replace(QLatin1Char('.'), QLatin1Char(',')));
+                    QCOMPARE(cell(row, {column, {}}), lines[row + 1]
+                                                          .section(QLatin1Char('\t'), field, field)
+                                                          .replace(QLatin1Char('.'), QLatin1Char(',')));
             const QString head = window_->findChild<QLabel *>(QStringLiteral("ListInForce"))->text();
             QVERIFY2(head.contains(choice.words), qPrintable(head));
         }

@@ -22,10 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
-#include <QMessageBox>
 #include <QtTest>
 
 #include <memory>
