@@ -199,10 +199,6 @@ void EventWindow::layOut()
     tools->addWidget(buddyLabel(QStringLiteral("K para &todos:"), everyoneK_, this));
     tools->addWidget(everyoneK_);
     tools->addSpacing(12);
-    tools->addWidget(ratingChoice_.fileRatings);
-    tools->addWidget(ratingChoice_.typeLabel);
-    tools->addWidget(ratingChoice_.type);
-    tools->addSpacing(12);
     tools->addWidget(exportButton_);
     tools->addWidget(printButton_);
 
@@ -220,6 +216,7 @@ void EventWindow::layOut()
     layout->addWidget(head_.facts);
     auto *listRow = new QHBoxLayout;
     listRow->addWidget(head_.listWords, 1);
+    addRatingChoice(listRow, ratingChoice_); // beside the words it changes
     listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
     layout->addLayout(listRow);
     layout->addLayout(tools);

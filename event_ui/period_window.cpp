@@ -141,10 +141,6 @@ void PeriodWindow::layOut(const ReportButtons &buttons)
     tools->addWidget(filterLabel);
     tools->addWidget(filter_, 1);
     tools->addSpacing(12);
-    tools->addWidget(ratingChoice_.fileRatings);
-    tools->addWidget(ratingChoice_.typeLabel);
-    tools->addWidget(ratingChoice_.type);
-    tools->addSpacing(12);
     tools->addWidget(buttons.exportButton);
     tools->addWidget(buttons.printButton);
 
@@ -157,7 +153,10 @@ void PeriodWindow::layOut(const ReportButtons &buttons)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header.title);
     layout->addWidget(header.facts);
-    layout->addWidget(header.listWords);
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(header.listWords, 1);
+    addRatingChoice(listRow, ratingChoice_); // beside the words it changes
+    layout->addLayout(listRow);
     layout->addLayout(tools);
     layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 

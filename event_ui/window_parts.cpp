@@ -2,6 +2,7 @@
 
 #include "event_ui/event_reports.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -80,9 +81,22 @@ RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, 
     choice.type->setCurrentIndex(choice.type->findData(static_cast<int>(type)));
     choice.typeLabel = new QLabel(QStringLiteral("&Ritmo:"), parent);
     choice.typeLabel->setBuddy(choice.type);
-    QObject::connect(choice.fileRatings, &QCheckBox::toggled, parent, changed);
-    QObject::connect(choice.type, &QComboBox::currentIndexChanged, parent, changed);
+    // Queued, so that a failure (the list's database, met as the players are
+    // rated again) reaches the application's error box from the event loop,
+    // never through Qt's own code.
+    QObject::connect(choice.fileRatings, &QCheckBox::toggled, parent, changed, Qt::QueuedConnection);
+    QObject::connect(choice.type, &QComboBox::currentIndexChanged, parent, changed, Qt::QueuedConnection);
     return choice;
+}
+
+void addRatingChoice(QBoxLayout *row, const RatingChoice &choice)
+{
+    row->addSpacing(12);
+    row->addWidget(choice.fileRatings, 0, Qt::AlignTop);
+    row->addSpacing(12);
+    row->addWidget(choice.typeLabel, 0, Qt::AlignTop);
+    row->addWidget(choice.type, 0, Qt::AlignTop);
+    row->addSpacing(12);
 }
 
 xadrelo::event::RatingType RatingChoice::chosenType() const

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
@@ -49,7 +50,7 @@ ReportButtons makeReportButtons(QWidget *parent);
 // "Ratings do arquivo" and "Ritmo": what the figures are rated from (the
 // file's ratings or the list's) and by which list and rule (standard, rapid,
 // blitz), starting on type. Both only with a list in force, which is what
-// they choose among (enableRatingChoice); a change is changed().
+// they choose among (enable); a change calls changed from the event loop.
 struct RatingChoice {
     QCheckBox *fileRatings = nullptr;
     QLabel *typeLabel = nullptr;
@@ -60,6 +61,8 @@ struct RatingChoice {
 };
 RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, bool fileRatings,
                               const std::function<void()> &changed);
+// The choice at the end of row, at its top.
+void addRatingChoice(QBoxLayout *row, const RatingChoice &choice);
 
 // What every table of players is alike in: whole rows, one at a time, one
 // line high each (so that the view need not measure thousands), Tab past

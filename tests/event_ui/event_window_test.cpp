@@ -314,6 +314,7 @@ private slots:
         window_->playerTable()->setCurrentIndex(window_->viewModel().index(2, 0));
         fromFile->setChecked(fileRatings);
         ritmo->setCurrentIndex(ritmo->findData(type));
+        QCoreApplication::processEvents();      // rated again from the event loop
         QCOMPARE(window_->selectedPlayer(), 2); // the chosen player stays chosen
 
         QTemporaryDir dir;

@@ -395,6 +395,7 @@ private slots:
         for (const auto &choice : choices) {
             fromFile->setChecked(choice.fileRatings);
             ritmo->setCurrentIndex(ritmo->findData(static_cast<int>(choice.type)));
+            QCoreApplication::processEvents(); // rated again from the event loop
             QProcess calc;
             calc.start(QStringLiteral(XADRELO_CALC),
                        QStringList({"--fide"}) + choice.options + QStringList{"--period"} + paths);
