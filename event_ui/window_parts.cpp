@@ -91,11 +91,16 @@ RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, 
 
 void addRatingChoice(QBoxLayout *row, const RatingChoice &choice)
 {
+    // One row of their own, at the top of the row given: the caption level
+    // with its box whatever the height beside them.
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(choice.fileRatings);
+    controls->addSpacing(12);
+    controls->addWidget(choice.typeLabel);
+    controls->addWidget(choice.type);
+    controls->setAlignment(Qt::AlignTop);
     row->addSpacing(12);
-    row->addWidget(choice.fileRatings, 0, Qt::AlignTop);
-    row->addSpacing(12);
-    row->addWidget(choice.typeLabel, 0, Qt::AlignTop);
-    row->addWidget(choice.type, 0, Qt::AlignTop);
+    row->addLayout(controls);
     row->addSpacing(12);
 }
 
