@@ -72,7 +72,7 @@ QString Application::titleFromExecutable(const QString &path)
 {
     QString name = QFileInfo(path).fileName();
     name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
-    return name.left(1) + name.mid(1).toLower();
+    return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString Application::messageForBox(const QString &message)

@@ -16,7 +16,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // The title of the error box: the executable's name without folder and
-    // without anything from its first ".", lower case after the first letter.
+    // without anything from its first ".", as the windows write the program's
+    // name: the first letter upper case, the rest lower case.
     static QString titleFromExecutable(const QString &path);
     // The message as the error box shows it: a period is added when the
     // message is not empty and its last character comes after "." in code.

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
         [](const QString &text, std::size_t limit) { return eventModule().lookUpPlayers(text, limit); });
     FormRating->playerCompleter().setCardOpener([](std::int64_t fideId, QWidget *over) {
         QString refusal;
-        if (eventModule().openPlayerCard(fideId, over, refusal) == nullptr)
+        if (eventModule().openPlayerCard(fideId, over, refusal) == nullptr && !refusal.isEmpty())
             throw std::runtime_error(refusal.toStdString());
     });
     // Queued, so that a module that cannot be loaded reaches the error box

@@ -299,6 +299,24 @@ Cell ReportTable::cell(std::size_t row, ReportColumn column) const
     return {};
 }
 
+PeriodReportTable::PeriodReportTable(const RatingPeriod &period) : period_(&period)
+{
+    if (period.list() != nullptr)
+        for (std::size_t row = 0; row < rows(); ++row)
+            inList_.push_back(inListText(listDifferences(row)));
+}
+
+const std::vector<ListDifference> &PeriodReportTable::listDifferences(std::size_t row) const
+{
+    const PeriodEntry &first = period_->players()[row].entries.front();
+    return period_->eventRatings(first.event).listDifferences(first.player);
+}
+
+bool PeriodReportTable::shows(ReportColumn column) const
+{
+    return column != ReportColumn::InList || period_->list() != nullptr;
+}
+
 Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
 {
     const PeriodPlayer &p = period_->players()[row];
@@ -331,6 +349,8 @@ Cell PeriodReportTable::cell(std::size_t row, ReportColumn column) const
     case ReportColumn::Expected:
     case ReportColumn::KSource:
         return fideCell(column, {p.rating, p.fideRated, p.fideK, p.fideKReason, p.games, p.halves, p.fide});
+    case ReportColumn::InList:
+        return inList_.empty() ? Cell{} : text(inList_[row]);
     default:
         return {};
     }
@@ -413,7 +433,7 @@ std::vector<PeriodColumn> periodWindowColumns(std::size_t events)
         {ReportColumn::FideId, ReportColumn::Name, ReportColumn::Title, ReportColumn::Federation, ReportColumn::Rating},
         events,
         {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::FideChange,
-         ReportColumn::FideNewRating});
+         ReportColumn::FideNewRating, ReportColumn::InList});
 }
 
 std::vector<PeriodColumn> periodFileColumns(std::size_t events)
@@ -422,7 +442,8 @@ std::vector<PeriodColumn> periodFileColumns(std::size_t events)
                           ReportColumn::BirthYear, ReportColumn::Rating},
                          events,
                          {ReportColumn::FideGames, ReportColumn::FidePoints, ReportColumn::FideK, ReportColumn::KSource,
-                          ReportColumn::Expected, ReportColumn::FideChange, ReportColumn::FideNewRating});
+                          ReportColumn::Expected, ReportColumn::FideChange, ReportColumn::FideNewRating,
+                          ReportColumn::InList});
 }
 
 std::string periodEventName(const RatingPeriod &period, std::size_t event)

@@ -138,10 +138,15 @@ struct PeriodColumnTitles {
 class PeriodReportTable {
 public:
     // period must outlive the table.
-    explicit PeriodReportTable(const RatingPeriod &period) : period_(&period) {}
+    explicit PeriodReportTable(const RatingPeriod &period);
 
     const RatingPeriod &period() const { return *period_; }
     std::size_t rows() const { return period_->players().size(); }
+    // Where the file and the list in force disagree about the player, as
+    // his first event's figures read him (none without a list).
+    const std::vector<ListDifference> &listDifferences(std::size_t row) const;
+    // Whether a view shows the column: InList only with a list in force.
+    bool shows(ReportColumn column) const;
     Cell cell(std::size_t row, ReportColumn column) const;
     // An event's column is empty for a player who did not play there.
     Cell cell(std::size_t row, PeriodColumn column) const;
@@ -149,11 +154,13 @@ public:
 
 private:
     const RatingPeriod *period_;
+    std::vector<std::string> inList_; // InList's text per row, with a list
 };
 
 // The period's columns in the window: the player, each event's games and
 // points, then the period's; in its files the same with what a rating
-// officer checks besides (birth year, K's source, expected points).
+// officer checks besides (birth year, K's source, expected points). Both
+// end on InList, which a view shows only where the table does (shows).
 std::vector<PeriodColumn> periodWindowColumns(std::size_t events);
 std::vector<PeriodColumn> periodFileColumns(std::size_t events);
 

@@ -133,6 +133,24 @@ std::string inListText(const std::vector<ListDifference> &differences)
     return text;
 }
 
+std::string inListShortText(const std::vector<ListDifference> &differences)
+{
+    std::string text;
+    for (const ListDifference &d : differences) {
+        if (!text.empty())
+            text += " · ";
+        if (d.field == ListField::FideId)
+            text += "fora da lista";
+        else if (d.inList.empty())
+            text += "sem " + std::string(listFieldText(d.field));
+        else if (d.field == ListField::Name)
+            text += listFieldText(d.field);
+        else
+            text += fieldValue(d.field, d.inList);
+    }
+    return text;
+}
+
 std::string differenceText(const ListDifference &difference)
 {
     if (difference.field == ListField::FideId)

@@ -51,6 +51,10 @@ std::string_view listFieldText(ListField field);
 // What the list in force says where it differs from the file, field by
 // field: "rating 2393; nome Aaberg, Anton"; empty without a difference.
 std::string inListText(const std::vector<ListDifference> &differences);
+// The same in a form that fits a narrow column: the list's values alone
+// ("2393", "POR", "IM · 1972"), "fora da lista" for an ID it lacks, a
+// name's field named ("nome"), since a name is too long for it.
+std::string inListShortText(const std::vector<ListDifference> &differences);
 // One difference as the file and the list have it, for the tooltip of the
 // cell that shows the field.
 std::string differenceText(const ListDifference &difference);

@@ -74,6 +74,7 @@ PlayerLookupAnswer lookUpPlayers(const QString &text, std::size_t limit)
 QWidget *openPlayerCard(std::int64_t fideId, QWidget *parent, QString &refusal)
 {
     try {
+        // nullptr with no refusal: an ID no list holds, said already.
         return PlayerCard::open(fideId, std::nullopt, parent);
     } catch (const std::runtime_error &e) {
         refusal = QString::fromUtf8(e.what());

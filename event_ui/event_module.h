@@ -67,7 +67,9 @@ struct EventModule {
     // The card of a player the completion offers (event_ui/player_card.h):
     // from the latest imported list, a window over parent, shown. What keeps
     // it from opening (the database's fault, no list, an ID no list holds)
-    // gives no window (nullptr) and the line to show in refusal.
+    // gives no window (nullptr) and the line to show in refusal; an ID no list
+    // holds is no fault: the module says so itself (a box of information),
+    // nullptr with refusal empty.
     QWidget *(*openPlayerCard)(std::int64_t fideId, QWidget *parent, QString &refusal);
 
     // "Importar lista FIDE…" from the rating window (Ctrl+L): the file asked

@@ -2,11 +2,9 @@
 
 #include "arith/fide_rating.h"
 #include "event/texts.h"
+#include "event_ui/list_marks.h"
 
-#include <QBrush>
 #include <QCollator>
-#include <QColor>
-#include <QFont>
 
 #include <algorithm>
 
@@ -23,11 +21,6 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The tints of a marked cell; its sign and bold type say the same without
-// colour.
-const QColor kDiffersTint(0xFF, 0xE2, 0xA8);
-const QColor kFilledTint(0xD6, 0xE6, 0xFF);
-
 // Where the K comes from: the list, the rule, or typed by the user for the
 // player (F2) or for everyone.
 QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> forPlayer,
@@ -42,23 +35,6 @@ QString kReasonText(const PlayerFigures &p, std::optional<std::int32_t> forPlaye
             .arg(forPlayer ? *forPlayer : *forEveryone)
             .arg(fromUtf8(xadrelo::event::givenKText(forPlayer.has_value())));
     return text;
-}
-
-// The field a window's column shows that the list may differ on.
-std::optional<xadrelo::event::ListField> listField(ReportColumn column)
-{
-    switch (column) {
-    case ReportColumn::Name:
-        return xadrelo::event::ListField::Name;
-    case ReportColumn::Title:
-        return xadrelo::event::ListField::Title;
-    case ReportColumn::Federation:
-        return xadrelo::event::ListField::Federation;
-    case ReportColumn::Rating:
-        return xadrelo::event::ListField::Rating;
-    default:
-        return std::nullopt;
-    }
 }
 
 bool numeric(ReportColumn column)
@@ -127,17 +103,6 @@ int EventTableModel::columnOf(ReportColumn column) const
     return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
 }
 
-const xadrelo::event::ListDifference *EventTableModel::difference(int row, ReportColumn column) const
-{
-    const std::optional<xadrelo::event::ListField> field = listField(column);
-    if (!field)
-        return nullptr;
-    for (const xadrelo::event::ListDifference &d : ratings_->listDifferences(static_cast<std::size_t>(row)))
-        if (d.field == *field)
-            return &d;
-    return nullptr;
-}
-
 std::optional<std::int64_t> EventTableModel::cellNumber(int row, ReportColumn column) const
 {
     const xadrelo::event::Cell cell = table_.cell(static_cast<std::size_t>(row), column);
@@ -189,30 +154,14 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
     const ReportColumn column = columns_[static_cast<std::size_t>(index.column())];
     const auto r = static_cast<std::size_t>(row);
     const PlayerFigures &p = ratings_->figures(r);
+    if (const auto &differences = ratings_->listDifferences(r); !differences.empty())
+        if (std::optional<QVariant> mark = listMark(role, differences, column, cellText(row, column, QLatin1Char(','))))
+            return *mark;
     switch (role) {
     case Qt::DisplayRole:
         if (column == ReportColumn::FideK && p.fideKReason == xadrelo::FideKReason::Limited && p.fideRated)
             return QStringLiteral("%1 (limitado)").arg(p.fideK);
-        if (const xadrelo::event::ListDifference *d = difference(row, column)) {
-            const QString text = cellText(row, column, QLatin1Char(','));
-            const QString sign =
-                fromUtf8(xadrelo::event::fillsBlank(*d) ? xadrelo::event::kFilledSign : xadrelo::event::kDiffersSign);
-            return text.isEmpty() ? sign : sign + QLatin1Char(' ') + text;
-        }
         return cellText(row, column, QLatin1Char(','));
-    case Qt::FontRole:
-        if (difference(row, column) != nullptr || (column == ReportColumn::InList && differsFromList(row))) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
-    case Qt::BackgroundRole:
-        if (const xadrelo::event::ListDifference *d = difference(row, column))
-            return QBrush(xadrelo::event::fillsBlank(*d) ? kFilledTint : kDiffersTint);
-        if (column == ReportColumn::InList && differsFromList(row))
-            return QBrush(kDiffersTint);
-        return {};
     case Qt::EditRole:
         if (column == ReportColumn::FideK)
             return ratings_->playerK(r).value_or(p.fideK);
@@ -232,9 +181,7 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("K %1: %2")
                 .arg(p.fideK)
                 .arg(kReasonText(p, ratings_->playerK(r), ratings_->everyoneK()));
-        if (const xadrelo::event::ListDifference *d = difference(row, column))
-            return fromUtf8(xadrelo::event::differenceText(*d));
-        if ((column == ReportColumn::InList && differsFromList(row)) || column == ReportColumn::Norms) {
+        if (column == ReportColumn::Norms) {
             const QString whole = cellText(row, column, QLatin1Char(',')); // where the column is narrow
             return whole.isEmpty() ? QVariant() : QVariant(whole);
         }
@@ -316,6 +263,18 @@ void EventTableModel::setNorms(std::vector<std::string> texts, std::vector<bool>
     const int column = columnOf(ReportColumn::Norms);
     if (rowCount() > 0 && column >= 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+void EventTableModel::setRating(std::optional<xadrelo::event::RatingType> type, bool fileRatings)
+{
+    beginResetModel();
+    if (type != (ratings_->ratingTypeGiven() ? std::optional(ratings_->ratingType()) : std::nullopt))
+        ratings_->setRatingType(type);
+    if (fileRatings != ratings_->fileRatings())
+        ratings_->setFileRatings(fileRatings);
+    table_.listChanged();
+    readRows();
+    endResetModel();
 }
 
 void EventTableModel::announceFideChanged(int first, int last)

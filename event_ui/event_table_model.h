@@ -47,6 +47,10 @@ public:
     // The norms column's texts (event::normsCellText) and who is on a norm,
     // one per player, once counted; empty texts empty the column.
     void setNorms(std::vector<std::string> texts, std::vector<bool> inReach);
+    // The rating type asked for (nullopt: the time control's) and the
+    // file's ratings or the list's (EventRatings::setRatingType,
+    // setFileRatings): every row may change.
+    void setRating(std::optional<xadrelo::event::RatingType> type, bool fileRatings);
 
     const xadrelo::event::EventRatings &ratings() const { return *ratings_; }
     const xadrelo::event::ReportTable &table() const { return table_; }
@@ -88,8 +92,6 @@ public:
 
 private:
     void announceFideChanged(int first, int last);
-    // The difference a cell of the window shows a field of, if any.
-    const xadrelo::event::ListDifference *difference(int row, xadrelo::event::ReportColumn column) const;
     // Those of kWindowColumns the table shows.
     void chooseColumns();
     // The columns and texts that follow the list (constructor, setList).

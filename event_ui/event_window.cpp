@@ -133,6 +133,8 @@ void EventWindow::makeTools()
     // differs on, and only with a list to differ.
     onlyDifferences_ = new QCheckBox(QStringLiteral("Só &diferenças"), this);
     onlyDifferences_->setObjectName(QStringLiteral("OnlyDifferences"));
+    ratingChoice_ =
+        makeRatingChoice(this, ratings_.ratingType(), ratings_.fileRatings(), [this] { ratingChoiceChanged(); });
     showListInForce();
     norms_ = std::make_unique<EventNorms>(ratings_, *table_, *view_, this);
     everyoneK_ = new QSpinBox(this);
@@ -158,7 +160,7 @@ void EventWindow::makePlayerTable()
     playerTable_->horizontalHeader()->setResizeContentsPrecision(200);
     fitColumns();
     playerTable_->horizontalHeader()->setStretchLastSection(true);
-    playerTable_->installEventFilter(this); // Delete on a K cell
+    playerTable_->installEventFilter(this); // F2 and Delete: the player's K
 
     // The columns of one rule can be put away, from the header's menu.
     const auto ruleColumns = [this](const QString &text, const std::vector<ReportColumn> &columns) {
@@ -220,6 +222,7 @@ void EventWindow::layOut()
     layout->addWidget(head_.facts);
     auto *listRow = new QHBoxLayout;
     listRow->addWidget(head_.listWords, 1);
+    addRatingChoice(listRow, ratingChoice_); // beside the words it changes
     listRow->addWidget(makeListImportButton(this), 0, Qt::AlignTop);
     layout->addLayout(listRow);
     layout->addLayout(tools);
@@ -235,7 +238,9 @@ void EventWindow::layOut()
 
     setTabOrder(filter_, onlyDifferences_);
     setTabOrder(onlyDifferences_, everyoneK_);
-    setTabOrder(everyoneK_, exportButton_);
+    setTabOrder(everyoneK_, ratingChoice_.fileRatings);
+    setTabOrder(ratingChoice_.fileRatings, ratingChoice_.type);
+    setTabOrder(ratingChoice_.type, exportButton_);
     setTabOrder(exportButton_, printButton_);
     setTabOrder(printButton_, norms_->onlyNorms());
     setTabOrder(norms_->onlyNorms(), norms_->exemption());
@@ -301,11 +306,9 @@ EventWindow::~EventWindow() = default;
 
 void EventWindow::fitColumns()
 {
+    // "Na lista" shows the list's values short, so that it fits beside the
+    // others; its tooltip and the detail below hold it whole.
     fitPlayerColumns(playerTable_);
-    // "Na lista", the last, takes the room the others leave rather than
-    // pushing them out of sight; its tooltip and the detail below hold it whole.
-    if (const int inList = table_->columnOf(ReportColumn::InList); inList >= 0)
-        playerTable_->horizontalHeader()->resizeSection(inList, playerTable_->horizontalHeader()->minimumSectionSize());
 }
 
 int EventWindow::selectedPlayer() const
@@ -412,6 +415,24 @@ void EventWindow::showListInForce()
         listInForce_.list != nullptr
             ? QStringLiteral("Só os jogadores em que o arquivo e a lista FIDE em vigor diferem")
             : QStringLiteral("Sem lista FIDE em vigor, não há com o que comparar"));
+    ratingChoice_.enable(listInForce_.list != nullptr);
+}
+
+void EventWindow::ratingChoiceChanged()
+{
+    const xadrelo::event::RatingType type = ratingChoice_.chosenType();
+    const int player = selectedPlayer();
+    games_->setPlayer(-1); // its games are rated again too
+    // The time control's type is not "asked for": the head says so.
+    table_->setRating(type == xadrelo::event::ratingTypeOf(event_) ? std::nullopt : std::optional(type),
+                      ratingChoice_.fileRatings->isChecked());
+    norms_->recount(); // the norms read the same ratings
+    head_.facts->setText(headLines(*table_).mid(1).join(QLatin1Char('\n')));
+    showListInForce();
+    fitColumns();
+    if (player >= 0)
+        playerTable_->setCurrentIndex(view_->mapFromSource(table_->index(player, 0)));
+    showPlayer();
 }
 
 void EventWindow::refreshListInForce()
@@ -463,6 +484,19 @@ bool EventWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Delete on a K cell gives the player back the K of the rule (or of
     // everyone); while the cell is edited, keys go to its editor instead.
+    // F2 edits the chosen player's K from whichever cell is current.
+    if (watched == playerTable_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        const QModelIndex current = playerTable_->currentIndex();
+        if (current.isValid()) {
+            const QModelIndex k = current.siblingAtColumn(table_->columnOf(ReportColumn::FideK));
+            if (k.flags() & Qt::ItemIsEditable) {
+                playerTable_->setCurrentIndex(k);
+                playerTable_->edit(k);
+            }
+            return true;
+        }
+    }
     if (watched == playerTable_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         const QModelIndex current = playerTable_->currentIndex();

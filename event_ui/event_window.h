@@ -90,6 +90,8 @@ private:
     // The header's words on the list in force, and the filter that needs one.
     void showListInForce();
     void everyoneKChanged(int value);
+    // "Ratings do arquivo" or "Ritmo" changed: every figure again.
+    void ratingChoiceChanged();
     void fitColumns();
     void updateCardAction();
 
@@ -106,6 +108,7 @@ private:
     QLineEdit *filter_;
     QCheckBox *onlyDifferences_;
     QSpinBox *everyoneK_;
+    RatingChoice ratingChoice_;
     QPushButton *exportButton_;
     QPushButton *printButton_;
     QPushButton *correctedTrfButton_ = nullptr; // made after the list's words are first shown

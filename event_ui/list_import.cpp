@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <string>
@@ -64,12 +65,32 @@ QString timeLeftText(qint64 elapsedMs, std::uint64_t read, std::uint64_t total)
     return QStringLiteral("cerca de %1 min restantes").arg((seconds + 59) / 60);
 }
 
+// The months the database holds, the latest first as a list's picker wants
+// them, and whether the month chosen is among them.
+QString heldMonthsText(const std::vector<Month> &held, Month chosen)
+{
+    if (held.empty())
+        return QStringLiteral("Nenhuma lista importada ainda.");
+    constexpr std::size_t kShown = 12;
+    QStringList months;
+    for (auto m = held.rbegin(); m != held.rend() && static_cast<std::size_t>(months.size()) < kShown; ++m)
+        months << QStringLiteral("%1/%2").arg(m->month, 2, 10, QLatin1Char('0')).arg(m->year);
+    QString text = QStringLiteral("Já importadas: ") + months.join(QStringLiteral(", "));
+    if (held.size() > kShown)
+        text += QStringLiteral(" e mais %1 anteriores").arg(held.size() - kShown);
+    text += QLatin1Char('.');
+    if (std::find(held.begin(), held.end(), chosen) != held.end())
+        text += QStringLiteral("\nA de %1 já foi importada: importar a substitui, se você confirmar.")
+                    .arg(QString::fromStdString(xadrelo::event::monthWords(chosen)));
+    return text;
+}
+
 } // namespace
 
 // One import: its thread, its progress dialog, and what it says at the end.
 class ListImport : public QObject {
 public:
-    ListImport(const QString &path, std::optional<Month> month, QWidget *parent)
+    ListImport(const QString &path, std::optional<Month> month, xadrelo::lists::WhenHeld whenHeld, QWidget *parent)
         : path_(path), month_(month), parent_(parent), shared_(std::make_shared<Shared>())
     {
         progress_ = new QProgressDialog(parent);
@@ -90,17 +111,19 @@ public:
         // The database's path is taken here: the thread reads no environment.
         std::string listPath = path.toStdString();
         std::string databasePath = xadrelo::lists::RatingDatabase::defaultPath();
-        thread_ = QThread::create([shared = shared_, listPath, databasePath, month] {
+        thread_ = QThread::create([shared = shared_, listPath, databasePath, month, whenHeld] {
             try {
                 xadrelo::lists::RatingDatabase database(databasePath);
-                shared->summary =
-                    database.importList(listPath, month, [&shared](const xadrelo::lists::ImportProgress &p) {
+                shared->summary = database.importList(
+                    listPath, month,
+                    [&shared](const xadrelo::lists::ImportProgress &p) {
                         if (shared->cancel.load(std::memory_order_relaxed))
                             throw Cancelled{};
                         shared->players.store(p.players, std::memory_order_relaxed);
                         shared->bytesRead.store(p.bytesRead, std::memory_order_relaxed);
                         shared->bytesTotal.store(p.bytesTotal, std::memory_order_relaxed);
-                    });
+                    },
+                    whenHeld);
             } catch (...) {
                 // Carried to the window's thread, which says what it was.
                 shared->failure = std::current_exception();
@@ -162,6 +185,7 @@ private:
         ListImports &imports = ListImports::instance();
         const QPointer<QWidget> parent = parent_;
         const QString path = path_;
+        const std::optional<Month> month = month_;
         const std::shared_ptr<Shared> shared = shared_;
         imports.ended(this); // this is gone from here on
         if (shared->summary) {
@@ -179,6 +203,8 @@ private:
         try {
             std::rethrow_exception(shared->failure);
         } catch (const Cancelled &) {
+        } catch (const xadrelo::lists::MonthHeld &e) {
+            askReplace(parent, path, month, e);
         } catch (const xadrelo::lists::MonthUnknown &e) {
             askMonth(parent, path, QString::fromUtf8(e.what()));
         } catch (const xadrelo::lists::ListError &e) {
@@ -190,6 +216,7 @@ private:
         emit imports.finished();
     }
 
+public:
     // A box over the window that asked, which leaves the windows free
     // meanwhile.
     static void say(QWidget *parent, QMessageBox::Icon icon, const QString &text)
@@ -202,20 +229,64 @@ private:
         box->show();
     }
 
-    // The month of a list whose file does not say it; this month unless
-    // the user picks another. The import starts again with it.
+    // A month the database holds: replaced only when the user says so,
+    // Cancelar the default, so that an Enter loses no list.
+    static void askReplace(QWidget *parent, const QString &path, std::optional<Month> month,
+                           const xadrelo::lists::MonthHeld &held)
+    {
+        const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+        auto *box = new QMessageBox(
+            QMessageBox::Question, kTitle,
+            QStringLiteral("A lista FIDE de ") + QString::fromStdString(xadrelo::event::monthWords(held.month())) +
+                QStringLiteral(" já foi importada: ") + locale.toString(static_cast<qlonglong>(held.players())) +
+                (held.players() == 1 ? QStringLiteral(" jogador") : QStringLiteral(" jogadores")) +
+                QStringLiteral(".\nSubstituí-la pela de ") + QFileInfo(path).fileName() + QStringLiteral("?"),
+            QMessageBox::NoButton, parent);
+        box->setObjectName(QStringLiteral("ListReplaceQuestion"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        QPushButton *replace = box->addButton(QStringLiteral("&Substituir"), QMessageBox::DestructiveRole);
+        replace->setObjectName(QStringLiteral("ReplaceButton"));
+        QPushButton *cancel = box->addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("CancelButton"));
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
+        const QPointer<QWidget> owner = parent;
+        connect(box, &QMessageBox::buttonClicked, box, [owner, path, month, replace](QAbstractButton *clicked) {
+            if (clicked == replace)
+                ListImports::instance().import(path, owner, month, xadrelo::lists::WhenHeld::Replace);
+        });
+        box->show();
+    }
+
+    // The month of a list whose file does not say it: the picker starts on
+    // the month its name suggests, else the one after the latest held, and
+    // says which months are held. The import starts again with it.
     static void askMonth(QWidget *parent, const QString &path, const QString &why)
     {
+        std::vector<Month> held;
+        QString heldWords;
+        try {
+            const xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
+            held = database.months();
+        } catch (const xadrelo::lists::DatabaseError &e) {
+            heldWords = QString::fromStdString(e.message()); // the import will say it again
+        }
+        const std::optional<Month> suggested = suggestedListMonth(QFileInfo(path).fileName(), held);
         auto *dialog = new QDialog(parent);
         dialog->setObjectName(QStringLiteral("ListMonthDialog"));
         dialog->setWindowTitle(QStringLiteral("Mês da lista FIDE"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
         auto *text = new QLabel(QFileInfo(path).fileName() + QStringLiteral(": ") + why +
-                                    QStringLiteral(".\nDe que mês é a lista?"),
+                                    (suggested ? QStringLiteral(".\nDe que mês é a lista?")
+                                               : QStringLiteral(".\nNem o nome do arquivo nem as listas importadas "
+                                                                "sugerem um mês: de que mês é a lista?")),
                                 dialog);
         text->setTextFormat(Qt::PlainText);
-        auto *month = new QDateEdit(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), dialog);
+        const Month start = suggested.value_or(xadrelo::lists::currentMonth());
+        auto *month = new QDateEdit(QDate(start.year, start.month, 1), dialog);
         month->setObjectName(QStringLiteral("ListMonth"));
         month->setDisplayFormat(QStringLiteral("MM/yyyy"));
         month->setAccessibleName(QStringLiteral("Mês da lista"));
@@ -224,12 +295,26 @@ private:
         month->setDateRange(QDate(xadrelo::lists::kFirstList.year, xadrelo::lists::kFirstList.month, 1),
                             QDate(next.year, next.month, 1));
         text->setBuddy(month);
+        auto *heldLabel = new QLabel(dialog);
+        heldLabel->setObjectName(QStringLiteral("HeldMonths"));
+        heldLabel->setTextFormat(Qt::PlainText);
+        heldLabel->setWordWrap(true);
+        const auto showHeld = [heldLabel, held, heldWords](const QDate &date) {
+            if (!heldWords.isEmpty()) {
+                heldLabel->setText(heldWords);
+                return;
+            }
+            heldLabel->setText(heldMonthsText(held, Month{date.year(), date.month()}));
+        };
+        showHeld(month->date());
+        connect(month, &QDateEdit::dateChanged, heldLabel, showHeld);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
         buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Importar"));
         buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
         auto *layout = new QVBoxLayout(dialog);
         layout->addWidget(text);
         layout->addWidget(month);
+        layout->addWidget(heldLabel);
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -242,6 +327,7 @@ private:
         month->setFocus();
     }
 
+private:
     QString path_;
     std::optional<Month> month_;
     QPointer<QWidget> parent_;
@@ -291,13 +377,33 @@ void ListImports::askAndImport(QWidget *parent)
     dialog->show();
 }
 
-void ListImports::import(const QString &path, QWidget *parent, std::optional<xadrelo::lists::Month> month)
+void ListImports::import(const QString &path, QWidget *parent, std::optional<xadrelo::lists::Month> month,
+                         xadrelo::lists::WhenHeld whenHeld)
 {
     if (current_ != nullptr) {
         current_->raise();
         return;
     }
-    current_ = new ListImport(path, month, parent);
+    // Another program's import holds the database: said now, not once the
+    // import has waited for it behind a progress at 0 %.
+    try {
+        xadrelo::lists::RatingDatabase(xadrelo::lists::RatingDatabase::defaultPath()).checkNoImportRunning();
+    } catch (const xadrelo::lists::DatabaseError &e) {
+        ListImport::say(parent, QMessageBox::Warning, QString::fromStdString(e.message()));
+        // As an import's end is told: from the event loop, once this returned.
+        QMetaObject::invokeMethod(this, &ListImports::finished, Qt::QueuedConnection);
+        return;
+    }
+    current_ = new ListImport(path, month, whenHeld, parent);
+}
+
+std::optional<Month> suggestedListMonth(const QString &fileName, const std::vector<Month> &held)
+{
+    if (const std::optional<Month> named = xadrelo::lists::hintsOfName(fileName.toStdString()).month)
+        return named;
+    if (!held.empty())
+        return xadrelo::lists::nextMonth(held.back());
+    return std::nullopt;
 }
 
 void ListImports::ended(ListImport *import)

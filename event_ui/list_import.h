@@ -8,12 +8,14 @@
 // with the lists' library.
 
 #include "lists/listed_player.h"
+#include "lists/rating_database.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPushButton;
 class QWidget;
@@ -33,8 +35,12 @@ public:
     void askAndImport(QWidget *parent);
     // Imports the list at path over parent: month as RatingDatabase::importList
     // takes it; when neither it nor the file says the month, the user is
-    // asked. While an import runs, its progress is brought up instead.
-    void import(const QString &path, QWidget *parent, std::optional<xadrelo::lists::Month> month = std::nullopt);
+    // asked. A month the database holds is replaced only when the user says
+    // so (Substituir), or with whenHeld Replace. While an import runs, its
+    // progress is brought up instead; while another program's runs, that is
+    // said at once.
+    void import(const QString &path, QWidget *parent, std::optional<xadrelo::lists::Month> month = std::nullopt,
+                xadrelo::lists::WhenHeld whenHeld = xadrelo::lists::WhenHeld::Refuse);
     bool running() const { return current_ != nullptr; }
 
 signals:
@@ -52,6 +58,12 @@ private:
     ListImport *current_ = nullptr;
     friend class ListImport;
 };
+
+// The month the picker starts on for a list whose file does not say it: the
+// one its name suggests, else the month after the latest held; nullopt with
+// neither, so that the picker says it has no hint.
+std::optional<xadrelo::lists::Month> suggestedListMonth(const QString &fileName,
+                                                        const std::vector<xadrelo::lists::Month> &held);
 
 // The button "Importar lista FIDE…" for a window whose layout has room for
 // it, with the window's Ctrl+L.

@@ -1,5 +1,7 @@
 #include "event_ui/period_table_model.h"
 
+#include "event_ui/list_marks.h"
+
 namespace xadrelo::ui {
 
 using xadrelo::event::Cell;
@@ -17,11 +19,38 @@ QString fromUtf8(const std::string &text)
 } // namespace
 
 PeriodTableModel::PeriodTableModel(const xadrelo::event::RatingPeriod &period, QObject *parent)
-    : PlayerRowsModel(parent), table_(period), columns_(xadrelo::event::periodWindowColumns(period.eventCount())),
-      fileColumns_(xadrelo::event::periodFileColumns(period.eventCount()))
+    : PlayerRowsModel(parent), table_(period)
 {
-    for (const PeriodColumn &column : columns_)
-        titles_.push_back(titlesOf(column));
+    readRows();
+}
+
+void PeriodTableModel::rerate(const std::function<void()> &change)
+{
+    beginResetModel();
+    const xadrelo::event::RatingPeriod &period = table_.period();
+    change();
+    table_ = xadrelo::event::PeriodReportTable(period);
+    readRows();
+    endResetModel();
+}
+
+void PeriodTableModel::readRows()
+{
+    const std::size_t events = table_.period().eventCount();
+    columns_.clear();
+    fileColumns_.clear();
+    titles_.clear();
+    for (const PeriodColumn &column : xadrelo::event::periodWindowColumns(events))
+        if (table_.shows(column.column)) {
+            columns_.push_back(column);
+            titles_.push_back(titlesOf(column));
+        }
+    for (const PeriodColumn &column : xadrelo::event::periodFileColumns(events))
+        if (table_.shows(column.column))
+            fileColumns_.push_back(column);
+    folded_.clear();
+    for (auto *keys : {&nameKeys_, &titleKeys_, &federationKeys_})
+        keys->clear();
     const QCollator collator = playerCollator();
     for (std::size_t row = 0; row < table_.rows(); ++row) {
         const auto text = [&](ReportColumn column) { return cellText(table_.cell(row, column), QLatin1Char(',')); };
@@ -63,6 +92,11 @@ QVariant PeriodTableModel::data(const QModelIndex &index, int role) const
         return {};
     const auto column = static_cast<std::size_t>(index.column());
     const auto row = static_cast<std::size_t>(index.row());
+    // Marked as the event window marks them: the player's own columns.
+    if (const auto &differences = table_.listDifferences(row); !differences.empty() && !columns_[column].event)
+        if (std::optional<QVariant> mark = listMark(role, differences, columns_[column].column,
+                                                    cellText(table_.cell(row, columns_[column]), QLatin1Char(','))))
+            return *mark;
     switch (role) {
     case Qt::DisplayRole:
         return cellText(table_.cell(row, columns_[column]), QLatin1Char(','));

@@ -8,6 +8,7 @@
 #include <QCollatorSortKey>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace xadrelo::ui {
@@ -29,6 +30,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The period rated again in place (another rating type, the file's
+    // ratings or the list's), by change: every row may change.
+    void rerate(const std::function<void()> &change);
+
     const xadrelo::event::RatingPeriod &period() const { return table_.period(); }
     const xadrelo::event::PeriodReportTable &table() const { return table_; }
     const std::vector<xadrelo::event::PeriodColumn> &columns() const { return columns_; }
@@ -39,6 +44,10 @@ public:
     std::optional<std::int64_t> sortNumber(int row, int column) const override;
     const QCollatorSortKey *sortKey(int row, int column) const override;
     const QString &foldedName(int row) const override { return folded_[static_cast<std::size_t>(row)]; }
+    bool differsFromList(int row) const override
+    {
+        return !table_.listDifferences(static_cast<std::size_t>(row)).empty();
+    }
 
     xadrelo::event::ReportHead reportHead() const override;
     QString documentTitle() const override;
@@ -52,6 +61,9 @@ private:
         bool numeric;
     };
     Titles titlesOf(xadrelo::event::PeriodColumn column) const;
+    // The columns, titles and texts kept for sorting and filtering, from
+    // the period as it is rated.
+    void readRows();
 
     xadrelo::event::PeriodReportTable table_;
     std::vector<xadrelo::event::PeriodColumn> columns_, fileColumns_;

@@ -5,10 +5,13 @@
 #include "event_ui/event_sort_filter_model.h"
 #include "event_ui/period_games_model.h"
 #include "event_ui/period_table_model.h"
+#include "event_ui/report_source.h"
 #include "event_ui/window_parts.h"
 #include "window/program_icon.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +39,8 @@ std::vector<xadrelo::event::PeriodEvent> periodEvents(const std::vector<xadrelo:
 PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStringList &paths, QWidget *parent)
     : QWidget(parent), paths_(paths), events_(std::move(events)),
       listInForce_(EventWindow::openListInForce(xadrelo::event::periodStart(periodEvents(events_, paths_)), true)),
-      period_(periodEvents(events_, paths_), {std::nullopt, listInForce_.list.get()})
+      period_(periodEvents(events_, paths_), {std::nullopt, listInForce_.list.get()}),
+      timeControlType_(period_.ratingType())
 {
     setObjectName(QStringLiteral("PeriodWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,16 +54,13 @@ PeriodWindow::PeriodWindow(std::vector<xadrelo::trf::Event> events, const QStrin
 
     filter_ = makeNameFilter(this);
     const ReportButtons buttons = makeReportButtons(this);
+    ratingChoice_ =
+        makeRatingChoice(this, period_.ratingType(), period_.fileRatings(), [this] { ratingChoiceChanged(); });
+    ratingChoice_.enable(listInForce_.list != nullptr);
     makePlayerTable();
     makeDetail();
-    const std::optional<xadrelo::trf::Date> start = period_.start();
-    const QString words =
-        listInForce_.list != nullptr && start
-            ? QString::fromStdString(xadrelo::event::ratingBasisText(listInForce_.list->month(),
-                                                                     {start->year, start->month}, period_.ratingType(),
-                                                                     period_.fileRatings(), true))
-            : QString::fromStdString(xadrelo::event::ratingTypeSentence(period_.ratingType())) + listInForce_.words;
-    layOut(makeWindowHeader(this, header, words), buttons);
+    head_ = makeWindowHeader(this, header, listWords());
+    layOut(buttons);
 
     connect(filter_, &QLineEdit::textChanged, view_.get(), &EventSortFilterModel::setNameFilter);
     // Queued, so that a failure reaches the application's error box from the
@@ -102,8 +103,38 @@ void PeriodWindow::makeDetail()
                               PeriodGamesModel::FirstRoundColumn + 2, kRoundsInSight); // the opponent
 }
 
-void PeriodWindow::layOut(const WindowHeader &header, const ReportButtons &buttons)
+QString PeriodWindow::listWords() const
 {
+    const std::optional<xadrelo::trf::Date> start = period_.start();
+    return listInForce_.list != nullptr && start
+               ? QString::fromStdString(
+                     xadrelo::event::ratingBasisText(listInForce_.list->month(), {start->year, start->month},
+                                                     period_.ratingType(), period_.fileRatings(), true))
+               : QString::fromStdString(xadrelo::event::ratingTypeSentence(period_.ratingType())) + listInForce_.words;
+}
+
+void PeriodWindow::ratingChoiceChanged()
+{
+    const xadrelo::event::RatingType type = ratingChoice_.chosenType();
+    // Rated whole before anything changes: a fault leaves the window as it was.
+    xadrelo::event::RatingPeriod fresh(periodEvents(events_, paths_),
+                                       {std::nullopt, listInForce_.list.get(),
+                                        type == timeControlType_ ? std::nullopt : std::optional(type),
+                                        ratingChoice_.fileRatings->isChecked()});
+    const int player = selectedPlayer();
+    games_->setPlayer(-1);
+    table_->rerate([&] { period_ = std::move(fresh); });
+    head_.facts->setText(headLines(*table_).mid(1).join(QLatin1Char('\n')));
+    head_.listWords->setText(listWords());
+    fitPlayerColumns(playerTable_);
+    if (player >= 0)
+        playerTable_->setCurrentIndex(view_->mapFromSource(table_->index(player, 0)));
+    showPlayer();
+}
+
+void PeriodWindow::layOut(const ReportButtons &buttons)
+{
+    const WindowHeader &header = head_;
     auto *tools = new QHBoxLayout;
     auto *filterLabel = new QLabel(QStringLiteral("&Filtrar:"), this);
     filterLabel->setBuddy(filter_);
@@ -122,11 +153,16 @@ void PeriodWindow::layOut(const WindowHeader &header, const ReportButtons &butto
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header.title);
     layout->addWidget(header.facts);
-    layout->addWidget(header.listWords);
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(header.listWords, 1);
+    addRatingChoice(listRow, ratingChoice_); // beside the words it changes
+    layout->addLayout(listRow);
     layout->addLayout(tools);
     layout->addWidget(splitPlayersAndDetail(this, playerTable_, detailBox), 1);
 
-    setTabOrder(filter_, buttons.exportButton);
+    setTabOrder(filter_, ratingChoice_.fileRatings);
+    setTabOrder(ratingChoice_.fileRatings, ratingChoice_.type);
+    setTabOrder(ratingChoice_.type, buttons.exportButton);
     setTabOrder(buttons.exportButton, buttons.printButton);
     setTabOrder(buttons.printButton, playerTable_);
     setTabOrder(playerTable_, gameTable_);
@@ -156,6 +192,11 @@ void PeriodWindow::showPlayer()
     text += p.rating != 0 ? QStringLiteral(", rating %1").arg(p.rating) : QStringLiteral(", sem rating");
     text +=
         p.entries.size() == 1 ? QStringLiteral(" · 1 torneio") : QStringLiteral(" · %1 torneios").arg(p.entries.size());
+    if (const QString inList =
+            cellText(table_->table().cell(static_cast<std::size_t>(index), xadrelo::event::ReportColumn::InList),
+                     QLatin1Char(','));
+        !inList.isEmpty())
+        text += QStringLiteral(" · na lista: %1").arg(inList);
     detail_->setText(text);
 }
 

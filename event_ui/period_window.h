@@ -52,19 +52,27 @@ private slots:
     void showPlayer();
 
 private:
+    // "Ratings do arquivo" or "Ritmo" changed: the period rated again.
+    void ratingChoiceChanged();
+    // What the head says of the list in force and the rating type.
+    QString listWords() const;
     // The constructor's steps.
     void makePlayerTable();
     void makeDetail();
-    void layOut(const WindowHeader &header, const ReportButtons &buttons);
+    void layOut(const ReportButtons &buttons);
 
     QStringList paths_;
     std::vector<xadrelo::trf::Event> events_;
     // Before the period: its ratings and K come from the list.
     EventWindow::ListInForce listInForce_;
     xadrelo::event::RatingPeriod period_;
+    // The type the events' time controls give, which "Ritmo" starts on.
+    xadrelo::event::RatingType timeControlType_;
     std::unique_ptr<PeriodTableModel> table_;
     std::unique_ptr<EventSortFilterModel> view_;
     std::unique_ptr<PeriodGamesModel> games_;
+    WindowHeader head_;
+    RatingChoice ratingChoice_;
     QLineEdit *filter_;
     QTableView *playerTable_;
     QLabel *detail_;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -168,7 +169,7 @@ PlayerCardData readPlayerCard(const xadrelo::lists::RatingDatabase &database, st
                     data.history.push_back(std::move(entry));
             return data;
         }
-    throw std::runtime_error("O ID FIDE " + std::to_string(fideId) + " não está em nenhuma lista FIDE importada");
+    throw PlayerNotListed("O ID FIDE " + std::to_string(fideId) + " não está em nenhuma lista FIDE importada");
 }
 
 PlayerCard *PlayerCard::open(std::int64_t fideId, std::optional<Month> month, QWidget *parent)
@@ -177,6 +178,14 @@ PlayerCard *PlayerCard::open(std::int64_t fideId, std::optional<Month> month, QW
     try {
         const xadrelo::lists::RatingDatabase database(xadrelo::lists::RatingDatabase::defaultPath());
         data = readPlayerCard(database, fideId, month);
+    } catch (const PlayerNotListed &e) {
+        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Xadrelo"),
+                                    QString::fromUtf8(e.what()) + QLatin1Char('.'), QMessageBox::Ok, parent);
+        box->setObjectName(QStringLiteral("PlayerNotListedMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        box->show();
+        return nullptr;
     } catch (const xadrelo::lists::DatabaseError &e) {
         // As a standard exception: the application's handler may be on the
         // other side of the module's boundary, where ours are not known.

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class QAbstractItemModel;
@@ -45,10 +46,17 @@ struct PlayerCardData {
     std::size_t monthsImported = 0;
 };
 
+// No imported list holds the ID: a fact to tell, not a fault (PlayerCard::open
+// says it in a box of information).
+class PlayerNotListed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The card of fideId from database, the player as the list of month says
 // (the latest list when nullopt). Raises std::runtime_error, with the line
-// to show, when no list is imported or none holds the ID; DatabaseError as
-// the database raises it.
+// to show, when no list is imported, PlayerNotListed when none holds the
+// ID; DatabaseError as the database raises it.
 PlayerCardData readPlayerCard(const xadrelo::lists::RatingDatabase &database, std::int64_t fideId,
                               std::optional<xadrelo::lists::Month> month = std::nullopt);
 
@@ -63,7 +71,8 @@ public:
 
     // The card of fideId from the database at its default path, shown. Every
     // fault, the database's too, is a std::runtime_error with the line to
-    // show: the application's handler shows it.
+    // show: the application's handler shows it. An ID no list holds is said
+    // here, in a box of information over parent: nullptr.
     static PlayerCard *open(std::int64_t fideId, std::optional<xadrelo::lists::Month> month, QWidget *parent);
 
     const PlayerCardData &data() const { return data_; }

@@ -2,6 +2,9 @@
 
 #include "event_ui/event_reports.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -61,6 +64,66 @@ ReportButtons makeReportButtons(QWidget *parent)
     printButton->setObjectName(QStringLiteral("PrintButton"));
     printButton->setToolTip(QStringLiteral("Ctrl+P"));
     return {exportButton, printButton};
+}
+
+RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, bool fileRatings,
+                              const std::function<void()> &changed)
+{
+    using xadrelo::event::RatingType;
+    RatingChoice choice;
+    choice.fileRatings = new QCheckBox(QStringLiteral("Ratings do &arquivo"), parent);
+    choice.fileRatings->setObjectName(QStringLiteral("FileRatings"));
+    choice.fileRatings->setChecked(fileRatings);
+    choice.type = new QComboBox(parent);
+    choice.type->setObjectName(QStringLiteral("RatingType"));
+    for (const RatingType t : {RatingType::Standard, RatingType::Rapid, RatingType::Blitz})
+        choice.type->addItem(t == RatingType::Standard ? QStringLiteral("Padrão")
+                             : t == RatingType::Rapid  ? QStringLiteral("Rápido")
+                                                       : QStringLiteral("Blitz"),
+                             static_cast<int>(t));
+    choice.type->setCurrentIndex(choice.type->findData(static_cast<int>(type)));
+    choice.typeLabel = new QLabel(QStringLiteral("&Ritmo:"), parent);
+    choice.typeLabel->setBuddy(choice.type);
+    // Queued, so that a failure (the list's database, met as the players are
+    // rated again) reaches the application's error box from the event loop,
+    // never through Qt's own code.
+    QObject::connect(choice.fileRatings, &QCheckBox::toggled, parent, changed, Qt::QueuedConnection);
+    QObject::connect(choice.type, &QComboBox::currentIndexChanged, parent, changed, Qt::QueuedConnection);
+    return choice;
+}
+
+void addRatingChoice(QBoxLayout *row, const RatingChoice &choice)
+{
+    // One row of their own, at the top of the row given: the caption level
+    // with its box whatever the height beside them.
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(choice.fileRatings);
+    controls->addSpacing(12);
+    controls->addWidget(choice.typeLabel);
+    controls->addWidget(choice.type);
+    controls->setAlignment(Qt::AlignTop);
+    row->addSpacing(12);
+    row->addLayout(controls);
+    row->addSpacing(12);
+}
+
+xadrelo::event::RatingType RatingChoice::chosenType() const
+{
+    return static_cast<xadrelo::event::RatingType>(type->currentData().toInt());
+}
+
+void RatingChoice::enable(bool listInForce) const
+{
+    fileRatings->setEnabled(listInForce);
+    type->setEnabled(listInForce);
+    typeLabel->setEnabled(listInForce);
+    const QString none = QStringLiteral("Sem lista FIDE em vigor, os ratings são os do arquivo e o K vem da regra");
+    fileRatings->setToolTip(listInForce ? QStringLiteral("Os ratings como o arquivo os escreve: a lista FIDE em vigor "
+                                                         "dá só o K e o que o arquivo deixa em branco")
+                                        : none);
+    type->setToolTip(listInForce ? QStringLiteral("A lista e a regra da FIDE que avaliam o torneio: padrão, rápido ou "
+                                                  "blitz (de início, o do controle de tempo)")
+                                 : none);
 }
 
 void setUpPlayerTable(QTableView *table, QAbstractItemModel *model, const QString &accessibleName, QLineEdit *filter)

@@ -3,6 +3,8 @@
 // What the event window and the period window do alike with their table of
 // players, its name filter and their reports.
 
+#include "event/rating_type.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -11,6 +13,9 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -41,6 +46,23 @@ struct ReportButtons {
     QPushButton *printButton;
 };
 ReportButtons makeReportButtons(QWidget *parent);
+
+// "Ratings do arquivo" and "Ritmo": what the figures are rated from (the
+// file's ratings or the list's) and by which list and rule (standard, rapid,
+// blitz), starting on type. Both only with a list in force, which is what
+// they choose among (enable); a change calls changed from the event loop.
+struct RatingChoice {
+    QCheckBox *fileRatings = nullptr;
+    QLabel *typeLabel = nullptr;
+    QComboBox *type = nullptr;
+
+    xadrelo::event::RatingType chosenType() const;
+    void enable(bool listInForce) const;
+};
+RatingChoice makeRatingChoice(QWidget *parent, xadrelo::event::RatingType type, bool fileRatings,
+                              const std::function<void()> &changed);
+// The choice at the end of row, at its top.
+void addRatingChoice(QBoxLayout *row, const RatingChoice &choice);
 
 // What every table of players is alike in: whole rows, one at a time, one
 // line high each (so that the view need not measure thousands), Tab past

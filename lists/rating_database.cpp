@@ -119,6 +119,12 @@ std::string uriPath(const std::string &path)
 
 } // namespace
 
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+} // namespace
+
 void RatingDatabase::openFile(int flags, bool immutable) const
 {
     const std::string name = immutable ? "file:" + uriPath(path_) + "?immutable=1" : path_;
@@ -133,7 +139,25 @@ void RatingDatabase::openFile(int flags, bool immutable) const
     }
     sqlite3_extended_result_codes(db_, 1);
     // A second importer waits for the first this long, then says so.
-    sqlite3_busy_timeout(db_, 3000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+void RatingDatabase::checkNoImportRunning() const
+{
+    if (!fileExists(path_))
+        return;
+    open(false);
+    // A write lock taken and given back at once: only an import holds one.
+    sqlite3_busy_timeout(db_, 0);
+    const int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (code == SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+        fail(code);
+    // Another fault (a database read only) is the import's to say.
 }
 
 void RatingDatabase::checkVersion() const

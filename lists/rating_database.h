@@ -112,6 +112,11 @@ public:
                              const std::function<void(const ImportProgress &)> &progress = {},
                              WhenHeld whenHeld = WhenHeld::Replace);
 
+    // Raises DatabaseError when another import holds the database now,
+    // asked without waiting for it: a window says so at once rather than
+    // after the wait an import gives it. Nothing when there is no database.
+    void checkNoImportRunning() const;
+
     // The imported months, oldest first.
     std::vector<Month> months() const;
     // How many players the month's list holds; nullopt when the month was

@@ -60,7 +60,13 @@ def main():
             # By default the player's rating (Edit3), which comes first.
             print(texts[int(sys.argv[2]) if len(sys.argv) > 2 else 0])
     elif what == "box":
-        box = frame(app, sys.argv[2] if len(sys.argv) > 2 else "xadrelo")
+        if len(sys.argv) > 2:
+            box = frame(app, sys.argv[2])
+        else:
+            # The error box, titled with the program's name as its window is.
+            box = find(app, lambda n: n.getRoleName() in ("dialog", "alert") and n.name == "Xadrelo")
+            if box is None:
+                sys.exit("no error box")
         labels = []
 
         def collect(node):

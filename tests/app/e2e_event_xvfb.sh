@@ -192,7 +192,7 @@ close_box_and_expect_exit() { # when
 # window, and the program ends when the box is closed.
 printf '012 Quebrado\n001  1\n' >"$work/quebrado.trf"
 start "$work/quebrado.trf"
-expect_windows "xadrelo" # the box is titled with the program's file name
+expect_windows "Xadrelo" # the box is titled with the program's name
 message=$(a11y box)
 grep -qF "quebrado.trf: linha 2: registro de jogador curto demais para o número inicial (colunas 5 a 8)" <<<"$message" ||
     fail "the error box says '$message'"
@@ -204,7 +204,7 @@ mkdir -p "$work/bin"
 cp "$program" "$work/bin/xadrelo"
 program="$work/bin/xadrelo"
 start "$fixtures/round_robin.trf"
-expect_windows "xadrelo"
+expect_windows "Xadrelo"
 message=$(a11y box)
 grep -qE "^A janela de eventos não pôde ser carregada: $work/.*/xadrelo/xadrelo-event\.so: arquivo ou diretório inexistente\.\$" <<<"$message" ||
     fail "the error box says '$message'"

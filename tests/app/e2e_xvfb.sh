@@ -71,7 +71,7 @@ if [ "$manager" = none ]; then
     echo "after the error box the keyboard is back in the rating window"
     xdotool type --delay 30 "2400"
     key alt+c
-    expect_windows "Xadrelo,xadrelo"
+    expect_windows "Xadrelo,Xadrelo" # the window and its error box
     key Return
     expect_windows "Xadrelo"
     [ "$(xdotool getwindowfocus)" = "$(window_id Xadrelo)" ] || fail "the keyboard is not in the rating window"
@@ -103,7 +103,7 @@ expect_centred Xadrelo
 echo "Calculate with no games shows the error box"
 xdotool type --delay 30 "2400"
 key alt+c
-expect_windows "Xadrelo,xadrelo"
+expect_windows "Xadrelo,Xadrelo" # the window and its error box
 key Return
 expect_windows "Xadrelo"
 

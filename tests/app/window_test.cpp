@@ -467,10 +467,10 @@ private slots:
     void errorBoxTitleAndPeriodRules()
     {
         const std::pair<QString, QString> titles[] = {
-            {"/usr/bin/xadrelo", "xadrelo"},
+            {"/usr/bin/xadrelo", "Xadrelo"},
             {"/opt/Xadrelo.exe", "Xadrelo"},
             {"/a/b.c/XADRELO.tar.gz", "Xadrelo"},
-            {"relativo/xAdReLo", "xadrelo"},
+            {"relativo/xAdReLo", "Xadrelo"},
         };
         for (const auto &[path, title] : titles)
             QCOMPARE(Application::titleFromExecutable(path), title);

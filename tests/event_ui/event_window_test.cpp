@@ -16,6 +16,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -244,15 +245,14 @@ private slots:
                                             << "Em branco no arquivo: da lista em vigor";
         QTest::newRow("same federation") << 0 << column(ReportColumn::Federation) << "SWE"
                                          << "";
-        QTest::newRow("what the list has")
-            << 0 << column(ReportColumn::InList) << "rating 2393; nome Aaberg, Anton; título IM"
-            << "rating 2393; nome Aaberg, Anton; título IM";
+        // "Na lista" short enough to be seen, whole in its tooltip.
+        QTest::newRow("what the list has") << 0 << column(ReportColumn::InList) << "2393 · nome · IM"
+                                           << "rating 2393; nome Aaberg, Anton; título IM";
         QTest::newRow("blank federation filled") << 1 << column(ReportColumn::Federation) << "← BAN"
                                                  << "Em branco no arquivo: da lista em vigor";
-        QTest::newRow("blank birth year filled")
-            << 1 << column(ReportColumn::InList) << "federação BAN; ano de nascimento 2010"
-            << "federação BAN; ano de nascimento 2010";
-        QTest::newRow("unknown ID") << 2 << column(ReportColumn::InList) << "ID FIDE 99999 fora da lista"
+        QTest::newRow("blank birth year filled") << 1 << column(ReportColumn::InList) << "BAN · 2010"
+                                                 << "federação BAN; ano de nascimento 2010";
+        QTest::newRow("unknown ID") << 2 << column(ReportColumn::InList) << "fora da lista"
                                     << "ID FIDE 99999 fora da lista";
         QTest::newRow("no ID") << 3 << column(ReportColumn::InList) << ""
                                << "";
@@ -271,6 +271,102 @@ private slots:
         const bool marked = !tooltip.isEmpty();
         QCOMPARE(index.data(Qt::FontRole).value<QFont>().bold(), marked);
         QCOMPARE(index.data(Qt::BackgroundRole).isValid(), marked);
+        // At the window's size on a laptop's screen (1366 × 768) "Na lista"
+        // is read whole, not cut.
+        if (c == ReportColumn::InList && marked) {
+            window_->resize(1240, 720);
+            QCoreApplication::processEvents();
+            const QHeaderView *header = window_->playerTable()->horizontalHeader();
+            const int width = QFontMetrics(index.data(Qt::FontRole).value<QFont>()).horizontalAdvance(text);
+            QVERIFY(header->sectionSize(column) > width);
+            QVERIFY(header->sectionViewportPosition(column) + width < window_->playerTable()->viewport()->width());
+        }
+    }
+
+    // "Ratings do arquivo" and "Ritmo" rate the event again as xadrelo-calc
+    // --file-ratings and --rapid/--blitz rate it, on the same file and list:
+    // Aaberg has no rapid rating on the list, Doshtagir a rapid K of 20.
+    void theFileRatingsAndTheRitmoRateAsTheCommandLineDoes_data()
+    {
+        QTest::addColumn<bool>("fileRatings");
+        QTest::addColumn<int>("type"); // event::RatingType
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("words"); // in the head's words on the list
+        using xadrelo::event::RatingType;
+        QTest::newRow("the list's") << false << int(RatingType::Standard) << QStringList() << "Ratings, K,";
+        QTest::newRow("the file's") << true << int(RatingType::Standard) << QStringList{"--file-ratings"}
+                                    << "Ratings do arquivo";
+        QTest::newRow("rapid") << false << int(RatingType::Rapid) << QStringList{"--rapid"} << "Ritmo rápido";
+        QTest::newRow("blitz, the file's")
+            << true << int(RatingType::Blitz) << QStringList{"--blitz", "--file-ratings"} << "Ritmo blitz";
+    }
+    void theFileRatingsAndTheRitmoRateAsTheCommandLineDoes()
+    {
+        QFETCH(bool, fileRatings);
+        QFETCH(int, type);
+        QFETCH(QStringList, options);
+        QFETCH(QString, words);
+        const std::string file = importListAndDifferingEvent();
+        open(xadrelo::trf::readTournamentReport(file));
+        auto *fromFile = window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"));
+        auto *ritmo = window_->findChild<QComboBox *>(QStringLiteral("RatingType"));
+        QVERIFY(fromFile->isEnabled() && ritmo->isEnabled());
+        QCOMPARE(ritmo->currentText(), QStringLiteral("Padrão")); // the file gives no time control
+        const QString before = cell(1, ReportColumn::FideNewRating);
+        window_->playerTable()->setCurrentIndex(window_->viewModel().index(2, 0));
+        fromFile->setChecked(fileRatings);
+        ritmo->setCurrentIndex(ritmo->findData(type));
+        QCoreApplication::processEvents();      // rated again from the event loop
+        QCOMPARE(window_->selectedPlayer(), 2); // the chosen player stays chosen
+
+        QTemporaryDir dir;
+        const QString trf = dir.filePath(QStringLiteral("diferente.trf"));
+        std::ofstream(trf.toStdString(), std::ios::binary) << file;
+        QProcess calc;
+        calc.start(QStringLiteral(XADRELO_CALC), QStringList{"--fide", "--trf", trf} + options);
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const std::pair<ReportColumn, int> shown[] = {
+            {ReportColumn::FideK, 3}, {ReportColumn::FideNewRating, 6}, {ReportColumn::FideChange, 7}};
+        for (int row = 0; row < 4; ++row)
+            for (const auto &[column, field] : shown)
+                QCOMPARE(cell(row, column).section(QLatin1Char(' '), 0, 0).replace(QLatin1Char(','), QLatin1Char('.')),
+                         lines.value(row + 1).section(QLatin1Char('\t'), field, field));
+        // Doshtagir's figures move with every choice but the file's
+        // standard ratings, where the list gave his own.
+        QCOMPARE(cell(1, ReportColumn::FideNewRating) == before,
+                 !options.contains(QStringLiteral("--rapid")) && !options.contains(QStringLiteral("--blitz")));
+        const QString head = window_->findChild<QLabel *>(QStringLiteral("ListInForce"))->text();
+        QVERIFY2(head.contains(words), qPrintable(head));
+    }
+
+    // Without a list there is nothing to choose between: both controls are
+    // off, and say why.
+    void theRatingChoiceNeedsAList()
+    {
+        open(listedEvent("2026/12/05"));
+        for (QWidget *control :
+             {static_cast<QWidget *>(window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"))),
+              static_cast<QWidget *>(window_->findChild<QComboBox *>(QStringLiteral("RatingType")))}) {
+            QVERIFY(!control->isEnabled());
+            QVERIFY(control->toolTip().startsWith(QStringLiteral("Sem lista FIDE em vigor")));
+        }
+    }
+
+    // F2 edits the chosen player's K from any cell of his row.
+    void f2EditsTheKFromAnyCell()
+    {
+        open(listedEvent("2026/12/05"));
+        QTableView *table = window_->playerTable();
+        table->setCurrentIndex(window_->viewModel().index(0, column(ReportColumn::Name)));
+        QTest::keyClick(table, Qt::Key_F2);
+        QCOMPARE(table->currentIndex().column(), column(ReportColumn::FideK));
+        auto *editor = qobject_cast<QSpinBox *>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        editor->setValue(15);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(cell(0, ReportColumn::FideK), QStringLiteral("15")); // committed from the event loop
     }
 
     // A blank birth year the list fills makes Doshtagir a junior (2010,

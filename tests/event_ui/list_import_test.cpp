@@ -6,6 +6,7 @@
 #include "event_ui/event_window.h"
 #include "event_ui/list_import.h"
 #include "lists/rating_database.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/process.h"
 #include "tests/support/qt_test_main.h"
 #include "trf/tournament_report.h"
@@ -25,9 +26,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 using namespace xadrelo::ui;
 using xadrelo::event::ReportColumn;
@@ -174,7 +178,7 @@ private slots:
         // The list's differences come with it: the column, and the filter.
         QCOMPARE(model.columnOf(ReportColumn::InList), model.columnCount() - 1);
         QCOMPARE(model.index(1, model.columnOf(ReportColumn::InList)).data().toString(),
-                 QStringLiteral("ID FIDE 99999 fora da lista"));
+                 QStringLiteral("fora da lista"));
         QVERIFY(onlyDifferences->isEnabled());
         const PlayerLookupAnswer found = linkedEventModule().lookUpPlayers(QStringLiteral("Aaberg"), 10);
         QCOMPARE(found.players.size(), std::size_t(1));
@@ -285,7 +289,8 @@ private slots:
     }
 
     // A file that does not say its month: the month is asked, this month
-    // first; Cancelar imports nothing, a month given imports it as that
+    // first only when nothing suggests another, and then the dialog says
+    // so; Cancelar imports nothing, a month given imports it as that
     // month's.
     void a_list_without_its_month_asks_for_it()
     {
@@ -298,6 +303,10 @@ private slots:
             auto *month = dialog->findChild<QDateEdit *>(QStringLiteral("ListMonth"));
             const QDate today = QDate::currentDate();
             QCOMPARE(month->date(), QDate(today.year(), today.month(), 1));
+            QVERIFY(dialog->findChild<QLabel *>()->text().contains(
+                QStringLiteral("Nem o nome do arquivo nem as listas importadas sugerem um mês")));
+            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("HeldMonths"))->text(),
+                     QStringLiteral("Nenhuma lista importada ainda."));
             if (!given) {
                 dialog->reject();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -315,6 +324,115 @@ private slots:
         QCOMPARE(RatingDatabase(RatingDatabase::defaultPath()).months(), std::vector<Month>{(Month{2026, 12})});
         QCOMPARE(header()->text(), kDecemberList);
         QCOMPARE(aabergK(), QStringLiteral("10"));
+    }
+
+    // Where the picker starts: the month the file's name gives, else the
+    // one after the latest held; nothing to suggest, nullopt.
+    void the_month_picker_starts_where_the_name_or_the_lists_point()
+    {
+        const struct {
+            const char *name;
+            std::vector<Month> held;
+            std::optional<Month> start;
+        } cases[] = {
+            {"players_list_foa.txt", {}, std::nullopt},
+            {"standard_jul25frl.txt", {}, Month{2025, 7}},
+            {"standard_jul25frl.txt", {Month{2026, 11}}, Month{2025, 7}},
+            {"players_list_foa.txt", {Month{2025, 6}, Month{2026, 12}}, Month{2027, 1}},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(suggestedListMonth(QString::fromLatin1(c.name), c.held), c.start);
+    }
+
+    // With lists held, the picker starts on the month after the latest and
+    // says which are held, and whether the month picked is one of them.
+    void the_month_picker_shows_the_months_held()
+    {
+        for (const Month m : {Month{2026, 10}, Month{2026, 11}})
+            RatingDatabase(RatingDatabase::defaultPath()).importList(FIXTURES "players_list.txt", m);
+        import(dataFile(QStringLiteral("players_list_foa.txt"), fixtureBytes("players_list_foa.txt")));
+        auto *dialog = window_->findChild<QDialog *>(QStringLiteral("ListMonthDialog"));
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        auto *month = dialog->findChild<QDateEdit *>(QStringLiteral("ListMonth"));
+        QCOMPARE(month->date(), QDate(2026, 12, 1));
+        auto *held = dialog->findChild<QLabel *>(QStringLiteral("HeldMonths"));
+        QCOMPARE(held->text(), QStringLiteral("Já importadas: 11/2026, 10/2026."));
+        month->setDate(QDate(2026, 11, 1));
+        QCOMPARE(held->text(), QStringLiteral("Já importadas: 11/2026, 10/2026.\nA de novembro de 2026 já foi "
+                                              "importada: importar a substitui, se você confirmar."));
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A month held is replaced only when the user says so: the question
+    // names the month and how many players it holds, Cancelar is the
+    // default and leaves the month as it was; Substituir replaces it.
+    void importing_a_month_held_asks_before_replacing_it()
+    {
+        import(FIXTURES "standard_dec26frl.txt");
+        QCOMPARE(takeBox(window_).first, QMessageBox::Information);
+        const QString before = answers();
+        QCOMPARE(RatingDatabase(RatingDatabase::defaultPath()).playersIn(Month{2026, 12}).value_or(0), 5);
+        // The same month with Aaberg at 2400, and a player more.
+        std::string list = fixtureBytes("standard_dec26frl.txt");
+        const std::size_t aaberg = list.find("1701991");
+        std::string newcomer = list.substr(aaberg, list.find('\n', aaberg) + 1 - aaberg);
+        newcomer.replace(0, 7, "1701992");
+        list.replace(list.find("2393", aaberg), 4, "2400");
+        list += newcomer;
+        const QString path = dataFile(QStringLiteral("standard_dec26frl.txt"), list);
+        for (const bool replace : {false, true}) {
+            const DialogAnswerer<QMessageBox> answerer([replace](QMessageBox &box) {
+                if (box.objectName() != QStringLiteral("ListReplaceQuestion"))
+                    return;
+                QCOMPARE(box.icon(), QMessageBox::Question);
+                QCOMPARE(box.text(), QStringLiteral("A lista FIDE de dezembro de 2026 já foi importada: 5 jogadores.\n"
+                                                    "Substituí-la pela de standard_dec26frl.txt?"));
+                QCOMPARE(box.defaultButton()->text(), QStringLiteral("&Cancelar"));
+                (replace ? box.findChild<QPushButton *>(QStringLiteral("ReplaceButton")) : box.defaultButton())
+                    ->click();
+            });
+            QSignalSpy finished(&ListImports::instance(), &ListImports::finished);
+            ListImports::instance().import(path, window_);
+            QVERIFY(finished.wait(60000));
+            if (replace)
+                QVERIFY(finished.size() == 2 || finished.wait(60000)); // the import Substituir started
+            QTRY_COMPARE(answerer.answered, 1);
+            const RatingDatabase db(RatingDatabase::defaultPath());
+            QCOMPARE(db.playersIn(Month{2026, 12}).value_or(0), replace ? 6 : 5);
+            QCOMPARE(db.find(1701991, Month{2026, 12})->standard->rating, replace ? 2400 : 2393);
+            if (!replace)
+                QCOMPARE(answers(), before);
+            QCOMPARE(takeBox(window_).first, replace ? QMessageBox::Information : QMessageBox::NoIcon);
+        }
+        QCOMPARE(aabergK(), QStringLiteral("10"));
+    }
+
+    // While another program imports a list, an import asked for here says
+    // so at once: no progress waits for the database behind it.
+    void an_import_while_another_programs_runs_says_so_at_once()
+    {
+        import(FIXTURES "standard_dec26frl.txt");
+        takeBox(window_);
+        std::atomic<bool> holding{false}, release{false};
+        std::thread other([&] {
+            RatingDatabase(RatingDatabase::defaultPath())
+                .importList(FIXTURES "players_list.txt", Month{2026, 11}, [&](const xadrelo::lists::ImportProgress &) {
+                    holding = true;
+                    while (!release)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                });
+        });
+        QTRY_VERIFY(holding);
+        import(FIXTURES "standard_dec26frl.txt");
+        release = true;
+        other.join();
+        QVERIFY(window_->findChild<QProgressDialog *>(QStringLiteral("ListImportProgress")) == nullptr);
+        QCOMPARE(takeBox(window_),
+                 qMakePair(QMessageBox::Warning,
+                           QString::fromStdString(RatingDatabase::defaultPath()) +
+                               QStringLiteral(": outra importação de lista está em andamento; tente de novo quando "
+                                              "ela terminar")));
     }
 };
 

@@ -12,6 +12,8 @@
 #include "trf/tournament_report.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,6 +68,51 @@ private:
     {
         const PeriodTableModel &model = window_->tableModel();
         return model.index(row, model.columnOf(column)).data().toString();
+    }
+
+    static std::string listedLine(int rank, const char *name, int rating, const char *federation, const char *id,
+                                  const char *rounds)
+    {
+        char text[300];
+        std::snprintf(text, sizeof text, "001 %4d m%3s %-33s %4d %3s %11s %10s %4s %4d%s\n", rank, "", name, rating,
+                      federation, id, "1972", "1.0", rank, rounds);
+        return text;
+    }
+
+    // Two events of December 2026 on players of the list fixture, which
+    // differs from them as the event window's tests have it: Aaberg's name
+    // and rating (his title blank in the files), an ID the list lacks, a
+    // player without one. Rated by a window of their own; the files are
+    // left for xadrelo-calc.
+    QStringList openListedPeriod()
+    {
+        xadrelo::lists::RatingDatabase(xadrelo::lists::RatingDatabase::defaultPath())
+            .importList(LIST_FIXTURES "players_list.txt", xadrelo::lists::Month{2026, 12});
+        const char *rounds[2][4] = {{"     2 w 1", "     1 b 0", "     4 w =", "     3 b ="},
+                                    {"     3 w =", "     4 b 1", "     1 b =", "     2 w 0"}};
+        QStringList paths;
+        std::vector<xadrelo::trf::Event> events;
+        for (int e = 0; e < 2; ++e) {
+            const std::string file = "012 Etapa " + std::to_string(e + 1) + "\n042 2026/12/" + (e == 0 ? "05" : "12") +
+                                     "\n" + listedLine(1, "Åberg, Anton", 2390, "SWE", "1701991", rounds[e][0]) +
+                                     listedLine(2, "A E M, Doshtagir", 1840, "BAN", "10207538", rounds[e][1]) +
+                                     listedLine(3, "Silva, Ana", 2000, "BRA", "99999", rounds[e][2]) +
+                                     listedLine(4, "Souza, Rui", 1900, "BRA", "", rounds[e][3]);
+            paths << dir_.filePath(QStringLiteral("etapa%1.trf").arg(e + 1));
+            xadrelo::io::replaceFile(paths.back().toStdString(), file);
+            events.push_back(xadrelo::trf::readTournamentReport(file));
+        }
+        window_ = std::make_unique<PeriodWindow>(std::move(events), paths);
+        window_->show();
+        return paths;
+    }
+    int rowOf(const QString &name) const
+    {
+        const PeriodTableModel &model = window_->tableModel();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, model.columnOf({ReportColumn::Name, {}})).data().toString().endsWith(name))
+                return row;
+        return -1;
     }
 
 private slots:
@@ -290,6 +337,91 @@ private slots:
         QCOMPARE(lines[1].split(QLatin1Char('\t'))[7], cell(0, {ReportColumn::FideNewRating, {}}));
         window_.reset();
         qputenv("XDG_DATA_HOME", before);
+    }
+
+    // The list's differences are marked as in the event window: the sign,
+    // bold type and tint where a field differs, "Na lista" short with the
+    // whole text in its tooltip and in the detail line.
+    void differencesFromTheListAreMarkedAsInTheEventWindow()
+    {
+        openListedPeriod();
+        const PeriodTableModel &model = window_->tableModel();
+        QCOMPARE(model.columnOf({ReportColumn::InList, {}}), model.columnCount() - 1);
+        const struct {
+            const char *name;
+            ReportColumn column;
+            QString text, tooltip;
+        } cells[] = {
+            {"Anton", ReportColumn::Rating, "≠ 2393", "No arquivo: 2390; na lista em vigor: 2393"},
+            {"Anton", ReportColumn::Name, "≠ Åberg, Anton",
+             "No arquivo: Åberg, Anton; na lista em vigor: Aaberg, Anton"},
+            {"Anton", ReportColumn::InList, "2393 · nome · IM", "rating 2393; nome Aaberg, Anton; título IM"},
+            {"Ana", ReportColumn::InList, "fora da lista", "ID FIDE 99999 fora da lista"},
+            {"Doshtagir", ReportColumn::Rating, "1840", ""},
+            {"Rui", ReportColumn::InList, "", ""},
+        };
+        for (const auto &c : cells) {
+            const int row = rowOf(QString::fromUtf8(c.name));
+            QVERIFY(row >= 0);
+            const QModelIndex index = model.index(row, model.columnOf({c.column, {}}));
+            QCOMPARE(index.data().toString(), c.text);
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(), c.tooltip);
+            QCOMPARE(index.data(Qt::FontRole).value<QFont>().bold(), !c.tooltip.isEmpty());
+            QCOMPARE(index.data(Qt::BackgroundRole).isValid(), !c.tooltip.isEmpty());
+        }
+        window_->playerTable()->setCurrentIndex(window_->viewModel().mapFromSource(model.index(rowOf("Anton"), 0)));
+        const QString detail = window_->findChild<QLabel *>(QStringLiteral("PlayerDetail"))->text();
+        QVERIFY2(detail.endsWith(QStringLiteral(" · na lista: rating 2393; nome Aaberg, Anton; título IM")),
+                 qPrintable(detail));
+    }
+
+    // "Ratings do arquivo" and "Ritmo" rate the period again as
+    // xadrelo-calc --fide --period rates the same files with --file-ratings
+    // and --rapid.
+    void theFileRatingsAndTheRitmoRateAsTheCommandLineDoes()
+    {
+        const QStringList paths = openListedPeriod();
+        auto *fromFile = window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"));
+        auto *ritmo = window_->findChild<QComboBox *>(QStringLiteral("RatingType"));
+        QVERIFY(fromFile->isEnabled() && ritmo->isEnabled());
+        QCOMPARE(ritmo->currentText(), QStringLiteral("Padrão"));
+        const PeriodTableModel &model = window_->tableModel();
+        const QString listRating =
+            model.index(rowOf("Anton"), model.columnOf({ReportColumn::Rating, {}})).data().toString();
+        const struct {
+            bool fileRatings;
+            xadrelo::event::RatingType type;
+            QStringList options;
+            QString words;
+        } choices[] = {
+            {true, xadrelo::event::RatingType::Standard, {"--file-ratings"}, "Ratings do arquivo"},
+            {false, xadrelo::event::RatingType::Rapid, {"--rapid"}, "Ritmo rápido"},
+            {false, xadrelo::event::RatingType::Standard, {}, "Ratings, K,"},
+        };
+        for (const auto &choice : choices) {
+            fromFile->setChecked(choice.fileRatings);
+            ritmo->setCurrentIndex(ritmo->findData(static_cast<int>(choice.type)));
+            QCoreApplication::processEvents(); // rated again from the event loop
+            QProcess calc;
+            calc.start(QStringLiteral(XADRELO_CALC),
+                       QStringList({"--fide"}) + choice.options + QStringList{"--period"} + paths);
+            QVERIFY(calc.waitForFinished());
+            QCOMPARE(calc.exitCode(), 0);
+            QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n'));
+            lines.removeAll(QString());
+            QCOMPARE(lines.size(), model.rowCount() + 1);
+            const std::pair<ReportColumn, int> shown[] = {
+                {ReportColumn::FideK, 3}, {ReportColumn::FideNewRating, 7}, {ReportColumn::FideChange, 8}};
+            for (int row = 0; row < model.rowCount(); ++row)
+                for (const auto &[column, field] : shown)
+                    QCOMPARE(cell(row, {column, {}}), lines[row + 1]
+                                                          .section(QLatin1Char('\t'), field, field)
+                                                          .replace(QLatin1Char('.'), QLatin1Char(',')));
+            const QString head = window_->findChild<QLabel *>(QStringLiteral("ListInForce"))->text();
+            QVERIFY2(head.contains(choice.words), qPrintable(head));
+        }
+        // Back where it started: the list's rating again.
+        QCOMPARE(model.index(rowOf("Anton"), model.columnOf({ReportColumn::Rating, {}})).data().toString(), listRating);
     }
 };
 

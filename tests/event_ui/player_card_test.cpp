@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -353,8 +354,21 @@ private slots:
         QCOMPARE(refusal, QStringLiteral("Nenhuma lista FIDE importada: a ficha do jogador mostra o que as listas "
                                          "dizem dele. Importe uma lista com xadrelo-calc --import-list ARQUIVO"));
         importThreeMonths();
+        // An ID no list holds is a fact, not a fault: said by the module in
+        // a box of information, with no refusal for the program to show.
+        refusal.clear();
         QCOMPARE(linkedEventModule().openPlayerCard(99999, nullptr, refusal), nullptr);
-        QCOMPARE(refusal, QStringLiteral("O ID FIDE 99999 não está em nenhuma lista FIDE importada"));
+        QCOMPARE(refusal, QString());
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("PlayerNotListedMessage") && w->isVisible())
+                box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->icon(), QMessageBox::Information);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Xadrelo"));
+        QCOMPARE(box->text(), QStringLiteral("O ID FIDE 99999 não está em nenhuma lista FIDE importada."));
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         xadrelo::io::replaceFile(RatingDatabase::defaultPath(), std::string(4096, 'x'));
         QCOMPARE(linkedEventModule().openPlayerCard(kAaberg, nullptr, refusal), nullptr);
         QCOMPARE(refusal, QString::fromStdString(RatingDatabase::defaultPath()) +
