@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -564,6 +563,14 @@ TEST_F(ListCommands, NormsTakeTheRatingsOfTheListInForce)
     EXPECT_NE(byList.out.find("  piso 2200: 10 Argentino, Nico, de 1400\n"), std::string::npos);
 }
 
+// The same lines ended by CR alone, as old Mac writers end them.
+std::string withCrEnds(std::string text)
+{
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at)
+        text.erase(at + 1, 1);
+    return text;
+}
+
 // The file's text in Windows-1252, as older writers save it: every
 // character of these files is Latin-1.
 std::string windows1252(const std::string &utf8)
@@ -627,8 +634,7 @@ TEST_F(ListCommands, CorrectedTrfTakesTheListsValuesAndKeepsEveryOtherByte)
         std::string original, expected;
     } cases[] = {
         {"UTF-8, CRLF", original, expected},
-        {"Windows-1252, CR", windows1252(std::regex_replace(original, std::regex("\r\n"), "\r")),
-         windows1252(std::regex_replace(expected, std::regex("\r\n"), "\r"))},
+        {"Windows-1252, CR", windows1252(withCrEnds(original)), windows1252(withCrEnds(expected))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
