@@ -88,8 +88,9 @@ void checkNorms(const Arguments &a)
 {
     checkMonth(a);
     if (a.has(Option::Fide) || a.has(Option::K) || a.has(Option::Performance) || a.has(Option::Batch) ||
-        a.has(Option::Period) || ratingsGiven(a) || !a.positional.empty() || !a.has(Option::Trf))
-        throw UsageError{"--norms pede --trf ARQUIVO e só vale com --norm-exemption e --explain"};
+        a.has(Option::Period) || a.has(Option::Standard) || a.has(Option::Rapid) || a.has(Option::Blitz) ||
+        !a.positional.empty() || !a.has(Option::Trf))
+        throw UsageError{"--norms pede --trf ARQUIVO e só vale com --norm-exemption, --file-ratings e --explain"};
 }
 
 // Every calculation's row has this one check: they refuse one another, so
@@ -263,7 +264,8 @@ constexpr Command kCommands[] = {
         .role = Role::Report,
         .check = checkNorms,
         .run = runNorms,
-        .usage = "--norms --trf ARQUIVO.trf [--norm-exemption 1.4.3a|1.4.3b|1.4.3c|1.4.3d] [--explain]",
+        .usage =
+            "--norms --trf ARQUIVO.trf [--norm-exemption 1.4.3a|1.4.3b|1.4.3c|1.4.3d] [--file-ratings] [--explain]",
         .help = "  --norms --trf ARQUIVO [--norm-exemption 1.4.3a|1.4.3b|1.4.3c|1.4.3d]\n"
                 "      As normas de GM, IM, WGM e WIM de cada jogador pelo Regulamento de\n"
                 "      Títulos da FIDE (B.01, em vigor desde 1º de janeiro de 2024), em TSV:\n"
@@ -295,7 +297,8 @@ constexpr Command kCommands[] = {
                 "      Com o torneio em andamento (rodadas \"*\", ou menos que o registro XXR\n"
                 "      anuncia), a falta diz quantos pontos faltam nas rodadas restantes, os\n"
                 "      adversários ainda não emparceirados pela média dos conhecidos.\n"
-                "      Título, federação e rating vêm do arquivo ou da lista em vigor.\n"
+                "      Título, federação e rating vêm da lista em vigor onde ela tem o\n"
+                "      jogador (1.4.6a), do arquivo com --file-ratings.\n"
                 "      --norm-exemption tira os critérios de federação (1.4.3 e 1.4.4):\n"
                 "      1.4.3a e 1.4.3b só aos jogadores da federação do torneio (registro\n"
                 "      032), 1.4.3c a todos, 1.4.3d se o arquivo tiver ao menos 20 jogadores\n"

@@ -71,13 +71,16 @@ void normReport(const event::TitleNorms &norms, bool explain, const ReportWriter
     }
 }
 
-void normReportOfFile(const std::string &path, event::NormExemption exemption, bool explain, const ReportWriter &write)
+void normReportOfFile(const std::string &path, event::NormExemption exemption, bool fileRatings, bool explain,
+                      const ReportWriter &write)
 {
     const trf::Event event = trf::readReportFile(path);
     // 1.4.6a: "The Rating List in effect at the start of the tournament
     // shall be used."
     const std::unique_ptr<lists::PlayerList> list = listInForce(event.start());
-    const event::EventRatings ratings(event, {std::nullopt, list.get()});
+    // With --file-ratings the file's ratings stand, as in every other
+    // figure of the event, for an arbiter who checks what he wrote.
+    const event::EventRatings ratings(event, {std::nullopt, list.get(), std::nullopt, fileRatings});
     normReport(event::TitleNorms(ratings, exemption), explain, write);
 }
 

@@ -22,6 +22,7 @@ void normReport(const event::TitleNorms &norms, bool explain, const ReportWriter
 // Reads the file whole, holds it against the list in force at its start
 // (see listInForce) and writes the report; a refused file raises its
 // fault, naming the file, before anything is written.
-void normReportOfFile(const std::string &path, event::NormExemption exemption, bool explain, const ReportWriter &write);
+void normReportOfFile(const std::string &path, event::NormExemption exemption, bool fileRatings, bool explain,
+                      const ReportWriter &write);
 
 } // namespace xadrelo::cli

@@ -561,6 +561,12 @@ TEST_F(ListCommands, NormsTakeTheRatingsOfTheListInForce)
                               "  partidas 9 (mínimo 9): sim\n"),
               std::string::npos);
     EXPECT_NE(byList.out.find("  piso 2200: 10 Argentino, Nico, de 1400\n"), std::string::npos);
+
+    // --file-ratings: the file's ratings stand, Gert's 2500 with them.
+    const auto asWritten = calc({"--norms", "--file-ratings", "--explain", "--trf", trf});
+    EXPECT_EQ(asWritten.exitCode, 0) << asWritten.err;
+    EXPECT_NE(asWritten.out.find("  rodada 1: 2 Alemao, Gert, GM, 2500, GER, 1, conta\n"), std::string::npos)
+        << asWritten.out;
 }
 
 // The same lines ended by CR alone, as old Mac writers end them.

@@ -98,8 +98,9 @@ TEST(XadreloCalcNorms, wrong_uses_are_refused_on_one_line)
 {
     const std::string file = fixture("base.trf");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--norms"}, "--norms pede --trf ARQUIVO e só vale com --norm-exemption e --explain"},
-        {{"--norms", "--fide", "--trf", file}, "--norms pede --trf ARQUIVO e só vale com --norm-exemption e --explain"},
+        {{"--norms"}, "--norms pede --trf ARQUIVO e só vale com --norm-exemption, --file-ratings e --explain"},
+        {{"--norms", "--fide", "--trf", file},
+         "--norms pede --trf ARQUIVO e só vale com --norm-exemption, --file-ratings e --explain"},
         {{"--norm-exemption", "1.4.3a", "--trf", file}, "--norm-exemption só vale com --norms"},
         {{"--norms", "--norm-exemption", "1.4.3e", "--trf", file},
          "--norm-exemption pede 1.4.3a, 1.4.3b, 1.4.3c ou 1.4.3d: 1.4.3e"},
@@ -108,10 +109,13 @@ TEST(XadreloCalcNorms, wrong_uses_are_refused_on_one_line)
         // --norms's rule comes before --k's, and --norm-exemption's before
         // any calculation's; the value is read, and refused, where it stands.
         {{"--norms", "--k", "20", "--trf", file},
-         "--norms pede --trf ARQUIVO e só vale com --norm-exemption e --explain"},
+         "--norms pede --trf ARQUIVO e só vale com --norm-exemption, --file-ratings e --explain"},
         {{"--k", "20", "--norm-exemption", "1.4.3a", "1500", "1600", "1"}, "--norm-exemption só vale com --norms"},
         {{"--norms", "--trf", file, "--norm-exemption"}, "--norm-exemption pede 1.4.3a, 1.4.3b, 1.4.3c ou 1.4.3d"},
         {{"--norms", "--trf", file, "--norms"}, "--norms repetida"},
+        // Norms are of standard games: the type is not the user's to choose.
+        {{"--norms", "--rapid", "--trf", file},
+         "--norms pede --trf ARQUIVO e só vale com --norm-exemption, --file-ratings e --explain"},
     };
     for (const auto &[arguments, reason] : cases) {
         const auto r = runProcess(XADRELO_CALC, arguments);

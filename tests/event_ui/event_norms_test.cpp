@@ -10,12 +10,15 @@
 #include "event_ui/event_window.h"
 #include "event_ui/norm_certificate_dialog.h"
 #include "io/files.h"
+#include "lists/rating_database.h"
 #include "tests/support/qt_test_main.h"
 #include "trf/tournament_report.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTableView>
@@ -93,8 +96,19 @@ private:
         const EventTableModel &table = window_->tableModel();
         return table.index(player, table.columnOf(ReportColumn::Norms)).data().toString();
     }
+    QTemporaryDir data_;
+
 private slots:
-    void cleanup() { window_.reset(); }
+    void initTestCase()
+    {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
+    }
+    void cleanup()
+    {
+        window_.reset();
+        QDir(QDir(data_.path()).filePath(QStringLiteral("xadrelo"))).removeRecursively();
+    }
 
     // The column fills once the count, which runs beside the window, is done.
     void theColumnSaysTheNormsMadeOrTheNearest_data()
@@ -122,6 +136,56 @@ private slots:
         open(file.toStdString());
         QTRY_VERIFY(window_->norms().counted());
         QCOMPARE(normsCell(player), text);
+    }
+
+    // The norms read the ratings the window rates by: November's list has
+    // Gert at 2290 and lacks Nico, which costs Ana her GM norm (Ra 2368,
+    // Rp 2588: xadrelo-calc --norms says the same); the file's ratings, when
+    // the arbiter asks for them, give it back (Ra 2402, Rp 2622).
+    void theRatingChoiceCountsTheNormsAgain()
+    {
+        std::string list = "ID Number      Name                                                         Fed Sex Tit  "
+                           "WTit OTit           FOA NOV26 Gms K  B-day Flag\r\n";
+        const struct {
+            const char *id, *name, *federation, *title;
+            int rating;
+        } listed[] = {
+            {"2000001", "Aplicante, Ana", "BRA", "FM", 2350},   {"2000002", "Alemao, Gert", "GER", "GM", 2290},
+            {"2000003", "Frances, Guy", "FRA", "GM", 2480},     {"2000004", "Espanhol, Gil", "ESP", "GM", 2460},
+            {"2000005", "Alemao, Ivo", "GER", "IM", 2420},      {"2000006", "Frances, Ivan", "FRA", "IM", 2400},
+            {"2000007", "Brasileiro, Ian", "BRA", "IM", 2380},  {"2000008", "Brasileiro, Fabio", "BRA", "FM", 2350},
+            {"2000009", "Brasileiro, Fred", "BRA", "FM", 2330},
+        };
+        for (const auto &p : listed)
+            list += QStringLiteral("%1%2%3%4%5%6%7%8%9")
+                        .arg(QLatin1String(p.id), -15)
+                        .arg(QLatin1String(p.name), -61)
+                        .arg(QLatin1String(p.federation), -4)
+                        .arg(QStringLiteral("M"), -4)
+                        .arg(QLatin1String(p.title), -5)
+                        .arg(QString(), -24)
+                        .arg(p.rating, -6)
+                        .arg(QStringLiteral("0"), -4)
+                        .arg(QStringLiteral("10 1990  \r\n"))
+                        .toStdString();
+        const QString path = QDir(data_.path()).filePath(QStringLiteral("standard_nov26frl.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list.data(), static_cast<qint64>(list.size()));
+        file.close();
+        xadrelo::lists::RatingDatabase(xadrelo::lists::RatingDatabase::defaultPath())
+            .importList(path.toStdString(), xadrelo::lists::Month{2026, 11});
+
+        open(fixtureText("base.trf"));
+        QTRY_VERIFY(window_->norms().counted());
+        QCOMPARE(normsCell(0), QStringLiteral("IM"));
+        auto *fileRatings = window_->findChild<QCheckBox *>(QStringLiteral("FileRatings"));
+        QVERIFY(fileRatings != nullptr && fileRatings->isEnabled());
+        // The window rates again from its event loop, then counts again.
+        fileRatings->setChecked(true);
+        QTRY_COMPARE(normsCell(0), QStringLiteral("GM"));
+        fileRatings->setChecked(false);
+        QTRY_COMPARE(normsCell(0), QStringLiteral("IM"));
     }
 
     // The filter keeps who made a norm or can still make one; the exemption
