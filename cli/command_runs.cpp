@@ -106,8 +106,8 @@ int runPeriod(const Arguments &a)
 
 int runNorms(const Arguments &a)
 {
-    normReportOfFile(std::string(a.value(Option::Trf)), a.normExemption(), a.has(Option::FileRatings), a.has(Option::Explain),
-                     writeOut);
+    normReportOfFile(std::string(a.value(Option::Trf)), a.normExemption(), a.has(Option::FileRatings),
+                     a.has(Option::Explain), writeOut);
     finishOutput();
     return 0;
 }
