@@ -133,6 +133,13 @@ private:
         made->setAttribute(Qt::WA_DeleteOnClose, false);
         return made;
     }
+    // What Ctrl+C in the card's table puts on the clipboard.
+    static QString copiedTable(const PlayerCard &shown)
+    {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(shown.table(), Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    }
     static QStringList row(const QTableView *table, int r)
     {
         QStringList cells;
@@ -259,12 +266,10 @@ private slots:
         shown->show();
         shown->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown.get()));
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(shown->table(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\n"
-                                                                      "abr 2018\t2205\t2150\t\n"
-                                                                      "mai 2018\t2230\t2150\t\n"
-                                                                      "jul 2025\t2205\t2150\t\n"));
+        QCOMPARE(copiedTable(*shown), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\n"
+                                                     "abr 2018\t2205\t2150\t\n"
+                                                     "mai 2018\t2230\t2150\t\n"
+                                                     "jul 2025\t2205\t2150\t\n"));
         QCOMPARE(shown->table()->model()->rowCount(), 3);
 
         // May 2018 to July 2025 is 86 times April to May.
@@ -295,12 +300,10 @@ private slots:
         shown->show();
         shown->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown.get()));
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(shown->table(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\n"
-                                                                      "nov 2026\t2205\t2150\t\n"
-                                                                      "dez 2026\t2205\t\t\n"
-                                                                      "jan 2027\t2205\t2150\t\n"));
+        QCOMPARE(copiedTable(*shown), QStringLiteral("Mês\tPadrão\tRápido\tBlitz\n"
+                                                     "nov 2026\t2205\t2150\t\n"
+                                                     "dez 2026\t2205\t\t\n"
+                                                     "jan 2027\t2205\t2150\t\n"));
     }
 
     void ctrl_s_saves_the_chart_as_a_png_image()
