@@ -1,14 +1,17 @@
 // Importing a list into the database: the list's players staged in a
-// temporary table, read back ordered by FIDE ID beside the runs the
-// database holds in the same order, each player's runs and index entries
-// written where they change; then the index of names, in its own order.
-// SQLite sorts what would not fit in memory (its sorter spills to temporary
-// files), so a list of any size takes bounded memory, and every table is
-// written in the order of its keys: each page once, however the list is
-// ordered (FIDE's are ordered by name).
+// temporary table, read back ordered by FIDE ID beside the month before it
+// (and the month's earlier import, when one is replaced) in the same order;
+// the month written as a new edition (database_schema.h): its blocks, the
+// identities it finds new or changed, and the entries of the index of
+// names it needs, each in the order of its table's keys. SQLite sorts what
+// would not fit in memory (its sorter spills to temporary files), so a list
+// of any size takes bounded memory, and the edition's rows go at the end of
+// every table, however the list is ordered (FIDE's are ordered by name).
 
 #include "lists/database_schema.h"
-#include "lists/month_runs.h"
+#include "lists/month_reader.h"
+#include "lists/month_snapshot.h"
+#include "lists/name_words.h"
 #include "lists/rating_database.h"
 #include "lists/sqlite_statement.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +35,11 @@ using Fail = std::function<void(int)>;
 // a window's Cancelar to answer at once.
 constexpr std::int64_t kTickEvery = 4096;
 
+// The list's columns as staged: the identity's, then the three ratings'.
+const std::string kStagedColumns = std::string(kIdentityColumns) +
+                                   ", s_rating, s_games, s_k, r_rating, r_games, r_k, b_rating, b_games, b_k";
+constexpr int kStagedColumnCount = kIdentityColumnCount + 9;
+
 std::string marks(int from, int count)
 {
     std::string out;
@@ -45,87 +54,135 @@ void exec(sqlite3 *db, const char *sql, const Fail &fail)
         fail(code);
 }
 
+void bindStaged(Statement &statement, int index, const ListedPlayer &p)
+{
+    bindIdentity(statement, index, p);
+    const std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
+    for (int t = 0; t < 3; ++t) {
+        const int at = index + kIdentityColumnCount + 3 * t;
+        const std::optional<ListedRating> &r = *ratings[t];
+        statement.bind(at, r ? std::optional<std::int32_t>(r->rating) : std::nullopt);
+        statement.bind(at + 1, r ? std::optional<std::int32_t>(r->games) : std::nullopt);
+        statement.bind(at + 2, r ? r->k : std::nullopt);
+    }
+}
+
+ListedPlayer readStaged(const Statement &statement, int column, std::int64_t id)
+{
+    ListedPlayer p = readIdentity(statement, column, id);
+    std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
+    for (int t = 0; t < 3; ++t) {
+        const int at = column + kIdentityColumnCount + 3 * t;
+        if (const std::optional<std::int32_t> rating = statement.optional(at))
+            *ratings[t] = ListedRating{*rating, statement.optional(at + 1).value_or(0), statement.optional(at + 2)};
+    }
+    return p;
+}
+
 // The months held and what each holds.
 struct HeldMonth {
     std::int64_t month;
     bool types[3];
     std::int64_t players;
+    std::int64_t edition;
 };
 
 std::vector<HeldMonth> heldMonths(sqlite3 *db, const Fail &fail)
 {
     std::vector<HeldMonth> held;
-    Statement select(db, "SELECT month, standard, rapid, blitz, players FROM lists ORDER BY month", fail);
+    Statement select(db, "SELECT month, standard, rapid, blitz, players, edition FROM lists ORDER BY month", fail);
     while (select.step())
         held.push_back({select.integer(0),
                         {select.integer(1) != 0, select.integer(2) != 0, select.integer(3) != 0},
-                        select.integer(4)});
+                        select.integer(4),
+                        select.integer(5)});
     return held;
 }
 
-// The changes of the index of names an import makes, staged and applied in
-// the index's order: the index writes what arrives in order, and flushes
-// what does not.
-class NameChanges {
+// Where the imported month stands among those already held.
+struct MonthPlace {
+    std::int64_t month = 0;
+    std::int64_t edition = 0;               // the import's
+    std::optional<std::int64_t> previous;   // the edition of the latest month held before it
+    std::optional<std::int64_t> replaced;   // the edition of the month's earlier import
+    ListContents contents;                  // what the list being imported gives
+};
+
+// The identity rows of earlier editions, each edition's read forward as
+// the import asks for ascending IDs.
+class Identities {
 public:
-    NameChanges(sqlite3 *db, const Fail &fail)
-        : db_(db), fail_(fail),
-          insert_(db, "INSERT INTO temp.name_changes(key, remove, words) VALUES(?1, ?2, ?3)", fail)
-    {
-    }
+    Identities(sqlite3 *db, const Fail &fail) : db_(db), fail_(fail) {}
 
-    // The difference between a player's entries before and after.
-    void add(const std::vector<NameEntry> &before, const std::vector<NameEntry> &after)
+    ListedPlayer of(std::int64_t edition, std::int64_t id)
     {
-        for (const NameEntry &entry : before)
-            if (std::find(after.begin(), after.end(), entry) == after.end())
-                insert_.bind(1, entry.key).bind(2, std::int64_t(1)).bind(3, entry.words).run();
-        for (const NameEntry &entry : after)
-            if (std::find(before.begin(), before.end(), entry) == before.end())
-                insert_.bind(1, entry.key).bind(2, std::int64_t(0)).bind(3, entry.words).run();
-    }
-
-    // tick is called every so many changes.
-    void apply(const std::function<void()> &tick)
-    {
-        Statement changes(db_, "SELECT key, remove, words FROM temp.name_changes ORDER BY key, remove DESC", fail_);
-        Statement remove(db_, "INSERT INTO names(names, rowid, words) VALUES('delete', ?1, ?2)", fail_);
-        Statement add(db_, "INSERT INTO names(rowid, words) VALUES(?1, ?2)", fail_);
-        for (std::int64_t n = 1; changes.step(); ++n) {
-            Statement &change = changes.integer(1) != 0 ? remove : add;
-            change.bind(1, changes.integer(0)).bind(2, *changes.view(2)).run();
-            if (n % kTickEvery == 0)
-                tick();
+        Cursor &cursor = cursors_[edition];
+        if (!cursor.select) {
+            cursor.select = std::make_unique<Statement>(
+                db_,
+                std::string("SELECT id, ") + kIdentityColumns +
+                    " FROM identities WHERE edition = ?1 AND id >= ?2 ORDER BY id",
+                fail_);
+            cursor.select->bind(1, edition);
+            seek(cursor, id);
+        } else if (cursor.here && cursor.select->integer(0) > id) {
+            cursor.select->reset();
+            seek(cursor, id);
         }
+        while (cursor.here && cursor.select->integer(0) < id)
+            cursor.here = cursor.select->step();
+        if (!cursor.here || cursor.select->integer(0) != id)
+            fail_(SQLITE_CORRUPT); // a block names an identity its edition did not write
+        return readIdentity(*cursor.select, 1, id);
     }
 
 private:
+    struct Cursor {
+        std::unique_ptr<Statement> select;
+        bool here = false;
+    };
+    static void seek(Cursor &cursor, std::int64_t id)
+    {
+        cursor.select->bind(2, id);
+        cursor.here = cursor.select->step();
+    }
+
     sqlite3 *db_;
     Fail fail_;
-    Statement insert_;
+    std::map<std::int64_t, Cursor> cursors_;
 };
 
-// Whether two sets of runs hold the same standard ratings and names: then
-// they call for the same entries of the index of names.
-bool sameRatingsAndNames(const std::vector<RecordRun> &a, const std::vector<RecordRun> &b)
-{
-    const auto pairs = [](const std::vector<RecordRun> &runs) {
-        std::vector<std::pair<std::int32_t, const std::string *>> out;
-        for (const RecordRun &run : runs)
-            out.emplace_back(sortRating(run.record), &run.record.name);
-        std::sort(out.begin(), out.end(), [](const auto &x, const auto &y) {
-            return x.first != y.first ? x.first < y.first : *x.second < *y.second;
-        });
-        out.erase(
-            std::unique(out.begin(), out.end(),
-                        [](const auto &x, const auto &y) { return x.first == y.first && *x.second == *y.second; }),
-            out.end());
-        return out;
-    };
-    const auto pa = pairs(a), pb = pairs(b);
-    return std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
-                      [](const auto &x, const auto &y) { return x.first == y.first && *x.second == *y.second; });
-}
+// The edition's blocks, kBlockPlayers entries each.
+class BlockWriter {
+public:
+    BlockWriter(Statement &insert, std::int64_t edition) : insert_(insert), edition_(edition) {}
+
+    void add(const MonthEntry &entry)
+    {
+        if (count_ == kBlockPlayers)
+            flush();
+        if (count_ == 0)
+            first_ = previous_ = entry.id;
+        appendEntry(block_, previous_, entry, edition_);
+        previous_ = entry.id;
+        ++count_;
+    }
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        insert_.bind(1, edition_).bind(2, first_).bindBlob(3, block_).run();
+        block_.clear();
+        count_ = 0;
+    }
+
+private:
+    Statement &insert_;
+    std::int64_t edition_;
+    std::string block_;
+    std::int64_t first_ = 0, previous_ = 0;
+    int count_ = 0;
+};
 
 } // namespace
 
@@ -135,124 +192,157 @@ class Import {
 public:
     Import(const RatingDatabase &database, const Fail &fail) : db_(database.db_), fail_(fail)
     {
+        dropTemporary();
         exec(db_,
-             ("DROP TABLE IF EXISTS temp.incoming; DROP TABLE IF EXISTS temp.name_changes; "
-              "CREATE TEMP TABLE incoming(line INTEGER NOT NULL, id INTEGER NOT NULL, " +
-              std::string(kRecordColumns) +
+             ("CREATE TEMP TABLE incoming(line INTEGER NOT NULL, id INTEGER NOT NULL, " + kStagedColumns +
               "); "
-              "CREATE TEMP TABLE name_changes(key INTEGER NOT NULL, remove INTEGER NOT NULL, words TEXT NOT NULL);")
+              "CREATE TEMP TABLE new_names(key INTEGER NOT NULL, words TEXT NOT NULL); "
+              "CREATE TEMP TABLE new_blocks(edition INTEGER NOT NULL, first INTEGER NOT NULL, entries BLOB NOT NULL); "
+              "CREATE TEMP TABLE new_identities(edition INTEGER NOT NULL, id INTEGER NOT NULL, " +
+              std::string(kIdentityColumns) + ");")
                  .c_str(),
              fail_);
         stage_ = std::make_unique<Statement>(db_,
-                                             "INSERT INTO temp.incoming(line, id, " + std::string(kRecordColumns) +
-                                                 ") VALUES(" + marks(1, 2 + kRecordColumnCount) + ")",
+                                             "INSERT INTO temp.incoming(line, id, " + kStagedColumns + ") VALUES(" +
+                                                 marks(1, 2 + kStagedColumnCount) + ")",
                                              fail_);
     }
-    ~Import()
-    {
-        sqlite3_exec(db_, "DROP TABLE IF EXISTS temp.incoming; DROP TABLE IF EXISTS temp.name_changes", nullptr,
-                     nullptr, nullptr);
-    }
+    ~Import() { dropTemporary(); }
     Import(const Import &) = delete;
     Import &operator=(const Import &) = delete;
 
     void stage(const ListedPlayer &player, std::int64_t line)
     {
         stage_->bind(1, line).bind(2, player.fideId);
-        bindRecord(*stage_, 3, player);
+        bindStaged(*stage_, 3, player);
         stage_->run();
         ++players_;
     }
     std::int64_t players() const { return players_; }
 
-    // Every player of the list and of the database, by FIDE ID: the runs and
-    // index entries that change. written is told how many of the list's
-    // players are written so far. Returns how many players the month holds.
-    std::int64_t merge(const MonthPlace &place, bool databaseHoldsPlayers,
-                       const std::function<void(std::int64_t)> &written)
+    // Every player of the month, by FIDE ID, written as the place's
+    // edition. written is told how many of the list's players are written
+    // so far. Returns how many players the month holds.
+    std::int64_t merge(const MonthPlace &place, const std::function<void(std::int64_t)> &written)
     {
-        Statement incoming(
-            db_, "SELECT line, id, " + std::string(kRecordColumns) + " FROM temp.incoming ORDER BY id, line", fail_);
-        std::unique_ptr<Statement> held;
-        if (databaseHoldsPlayers)
-            held = std::make_unique<Statement>(
-                db_, "SELECT id, first, last, " + std::string(kRecordColumns) + " FROM players ORDER BY id, first",
-                fail_);
-        insertRun_ = std::make_unique<Statement>(db_,
-                                                 "INSERT OR REPLACE INTO players(id, first, last, " +
-                                                     std::string(kRecordColumns) + ") VALUES(" +
-                                                     marks(1, 3 + kRecordColumnCount) + ")",
-                                                 fail_);
-        deleteRun_ = std::make_unique<Statement>(db_, "DELETE FROM players WHERE id = ?1 AND first = ?2", fail_);
-        NameChanges names(db_, fail_);
+        Statement incoming(db_,
+                           "SELECT line, id, " + kStagedColumns + " FROM temp.incoming ORDER BY id, line", fail_);
+        std::optional<EditionEntries> previous, replaced;
+        if (place.previous)
+            previous.emplace(db_, *place.previous, fail_);
+        if (place.replaced)
+            replaced.emplace(db_, *place.replaced, fail_);
+        // Written into the tables while earlier editions are read from them,
+        // a row would make SQLite seek every reading cursor again: so they
+        // wait in temporary tables, unless nothing is read.
+        const bool direct = !previous && !replaced;
+        Statement insertBlock(db_,
+                              std::string("INSERT INTO ") + (direct ? "blocks" : "temp.new_blocks") +
+                                  "(edition, first, entries) VALUES(?1, ?2, ?3)",
+                              fail_);
+        Statement insertIdentity(db_,
+                                 std::string("INSERT INTO ") + (direct ? "identities" : "temp.new_identities") +
+                                     "(edition, id, " + kIdentityColumns + ") VALUES(" +
+                                     marks(1, 2 + kIdentityColumnCount) + ")",
+                                 fail_);
+        Statement insertName(db_, "INSERT INTO temp.new_names(key, words) VALUES(?1, ?2)", fail_);
+        BlockWriter blocks(insertBlock, place.edition);
+        Identities identities(db_, fail_);
 
+        // A single-type list keeps the month's players it lacks.
+        const bool keepsReplaced = replaced && place.contents.only;
         constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
         bool incomingLeft = incoming.step();
-        bool heldLeft = held && held->step();
         std::int64_t inMonth = 0;
         std::int64_t listedSeen = 0;
         std::optional<std::pair<std::int64_t, std::int64_t>> repeated; // line, ID
-        std::vector<RecordRun> before;
-        while (incomingLeft || heldLeft) {
-            const std::int64_t id =
-                std::min(incomingLeft ? incoming.integer(1) : kNone, heldLeft ? held->integer(0) : kNone);
-            before.clear();
-            bool touched = false; // a run's range holds the month
-            for (; heldLeft && held->integer(0) == id; heldLeft = held->step()) {
-                before.push_back({held->integer(1), held->integer(2), readRecord(*held, 3, id)});
-                touched = touched || (before.back().first <= place.month && before.back().last >= place.month);
-            }
+        while (incomingLeft || (keepsReplaced && replaced->current())) {
+            const std::int64_t id = std::min(incomingLeft ? incoming.integer(1) : kNone,
+                                             keepsReplaced && replaced->current() ? replaced->current()->id : kNone);
             std::optional<ListedPlayer> listed;
             if (incomingLeft && incoming.integer(1) == id) {
                 if (++listedSeen % kTickEvery == 0)
                     written(listedSeen);
-                listed = readRecord(incoming, 2, id);
+                listed = readStaged(incoming, 2, id);
                 incomingLeft = incoming.step();
                 if (incomingLeft && incoming.integer(1) == id && (!repeated || incoming.integer(0) < repeated->first))
                     repeated = std::pair(incoming.integer(0), id);
                 while (incomingLeft && incoming.integer(1) == id)
                     incomingLeft = incoming.step();
             }
-            if (!listed && !touched)
+            std::optional<MonthEntry> before;
+            if (const MonthEntry *e = replaced ? replaced->find(id) : nullptr) {
+                before = *e;
+                replaced->advance();
+            }
+            std::optional<ListedPlayer> beforeRecord;
+            if (before)
+                beforeRecord = recordOf(*before, identities.of(before->identityEdition, id));
+            const std::optional<ListedPlayer> record =
+                monthRecord(listed ? &*listed : nullptr, beforeRecord ? &*beforeRecord : nullptr, place.contents);
+            if (!record)
                 continue;
-            const std::vector<RecordRun> after = runsAfterImport(before, listed ? &*listed : nullptr, place);
-            for (const RecordRun &run : after)
-                if (run.first <= place.month && run.last >= place.month)
-                    ++inMonth;
-            if (after == before)
-                continue;
-            writeRuns(id, before, after);
-            // Most changes are of games or of another type's rating: the
-            // index's entries change only with a rating or a name.
-            if (!sameRatingsAndNames(before, after))
-                names.add(nameEntries(before), nameEntries(after));
+            // The identity and the index's entry are written where neither
+            // the month before nor the month's earlier import holds them.
+            std::int64_t identityEdition = place.edition;
+            bool named = false;
+            const auto compare = [&](const ListedPlayer &other, std::int64_t otherIdentity) {
+                if (identityEdition == place.edition && sameIdentity(*record, other))
+                    identityEdition = otherIdentity;
+                named = named || (other.name == record->name && sortRating(other) == sortRating(*record));
+            };
+            if (const MonthEntry *p = previous ? previous->find(id) : nullptr)
+                compare(recordOf(*p, identities.of(p->identityEdition, id)), p->identityEdition);
+            if (beforeRecord)
+                compare(*beforeRecord, before->identityEdition);
+            if (identityEdition == place.edition) {
+                insertIdentity.bind(1, place.edition).bind(2, id);
+                bindIdentity(insertIdentity, 3, *record);
+                insertIdentity.run();
+            }
+            if (!named)
+                if (const std::vector<std::string> words = nameWords(record->name); !words.empty())
+                    insertName.bind(1, searchKey(sortRating(*record), id, place.edition))
+                        .bind(2, joinedWords(words))
+                        .run();
+            blocks.add(entryOf(*record, identityEdition));
+            ++inMonth;
         }
         if (repeated)
             throw ListError(repeated->first, "ID da FIDE repetido na lista: " + std::to_string(repeated->second));
+        blocks.flush();
         written(players_);
-        names.apply([&] { written(players_); });
+        if (!direct) {
+            exec(db_,
+                 "INSERT INTO blocks SELECT * FROM temp.new_blocks ORDER BY first; "
+                 "INSERT INTO identities SELECT * FROM temp.new_identities ORDER BY id;",
+                 fail_);
+        }
+        // The index writes what arrives in its order, and flushes what does
+        // not.
+        Statement names(db_, "SELECT key, words FROM temp.new_names ORDER BY key", fail_);
+        Statement add(db_, "INSERT INTO names(rowid, words) VALUES(?1, ?2)", fail_);
+        for (std::int64_t n = 1; names.step(); ++n) {
+            add.bind(1, names.integer(0)).bind(2, *names.view(1)).run();
+            if (n % kTickEvery == 0)
+                written(players_);
+        }
         return inMonth;
     }
 
 private:
-    void writeRuns(std::int64_t id, const std::vector<RecordRun> &before, const std::vector<RecordRun> &after)
+    void dropTemporary()
     {
-        for (const RecordRun &run : before)
-            if (std::none_of(after.begin(), after.end(), [&](const RecordRun &a) { return a.first == run.first; }))
-                deleteRun_->bind(1, id).bind(2, run.first).run();
-        for (const RecordRun &run : after) {
-            if (std::find(before.begin(), before.end(), run) != before.end())
-                continue;
-            insertRun_->bind(1, id).bind(2, run.first).bind(3, run.last);
-            bindRecord(*insertRun_, 4, run.record);
-            insertRun_->run();
-        }
+        sqlite3_exec(db_,
+                     "DROP TABLE IF EXISTS temp.incoming; DROP TABLE IF EXISTS temp.new_names; "
+                     "DROP TABLE IF EXISTS temp.new_blocks; DROP TABLE IF EXISTS temp.new_identities",
+                     nullptr, nullptr, nullptr);
     }
 
     sqlite3 *db_;
     Fail fail_;
     std::int64_t players_ = 0;
-    std::unique_ptr<Statement> stage_, insertRun_, deleteRun_;
+    std::unique_ptr<Statement> stage_;
 };
 
 ImportSummary RatingDatabase::importList(const std::string &listPath, std::optional<Month> month,
@@ -310,29 +400,40 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
     bool types[3] = {false, false, false};
     for (const HeldMonth &h : held) {
         if (h.month < place.month)
-            place.previous = h.month;
-        else if (h.month > place.month && !place.next)
-            place.next = h.month;
+            place.previous = h.edition;
         else if (h.month == place.month) {
-            place.held = true;
+            place.replaced = h.edition;
             std::copy(std::begin(h.types), std::end(h.types), types);
         }
     }
     for (int t = 0; t < 3; ++t)
         if (!summary.contents.only || static_cast<int>(*summary.contents.only) == t)
             types[t] = true;
-    const std::int64_t inMonth = import.merge(place, !held.empty(), [&](std::int64_t written) {
+    {
+        Statement last(db_, "SELECT coalesce(max(edition), 0) FROM editions", fail);
+        last.step();
+        place.edition = last.integer(0) + 1;
+    }
+    if (place.edition > kLastEdition)
+        throw DatabaseError(path_ + ": o banco de dados das listas chegou ao máximo de " +
+                            std::to_string(kLastEdition) + " importações; apague o arquivo e importe as listas de novo");
+    Statement(db_, "INSERT INTO editions(edition) VALUES(?1)", fail).bind(1, place.edition).run();
+    const std::int64_t inMonth = import.merge(place, [&](std::int64_t written) {
         done.written = written;
         if (progress)
             progress(done);
     });
+    if (place.replaced)
+        Statement(db_, "DELETE FROM blocks WHERE edition = ?1", fail).bind(1, *place.replaced).run();
 
-    Statement list(
-        db_, "INSERT OR REPLACE INTO lists(month, standard, rapid, blitz, players) VALUES(?1, ?2, ?3, ?4, ?5)", fail);
+    Statement list(db_,
+                   "INSERT OR REPLACE INTO lists(month, standard, rapid, blitz, players, edition) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                   fail);
     list.bind(1, place.month);
     for (int t = 0; t < 3; ++t)
         list.bind(2 + t, static_cast<std::int64_t>(types[t]));
-    list.bind(5, inMonth).run();
+    list.bind(5, inMonth).bind(6, place.edition).run();
     summary.players = import.players();
     transaction.commit();
     // Tidying, once the lists are safe (its failure leaves them whole, so it

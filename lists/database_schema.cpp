@@ -6,7 +6,7 @@
 
 namespace xadrelo::lists {
 
-ListedPlayer readRecord(const Statement &statement, int column, std::int64_t id)
+ListedPlayer readIdentity(const Statement &statement, int column, std::int64_t id)
 {
     ListedPlayer p;
     p.fideId = id;
@@ -19,16 +19,10 @@ ListedPlayer readRecord(const Statement &statement, int column, std::int64_t id)
     p.foaTitle = statement.text(column + 6);
     p.birthYear = statement.optional(column + 7);
     p.flag = statement.text(column + 8);
-    std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
-    for (int t = 0; t < 3; ++t) {
-        const int at = column + 9 + 3 * t;
-        if (const std::optional<std::int32_t> rating = statement.optional(at))
-            *ratings[t] = ListedRating{*rating, statement.optional(at + 1).value_or(0), statement.optional(at + 2)};
-    }
     return p;
 }
 
-void bindRecord(Statement &statement, int index, const ListedPlayer &p)
+void bindIdentity(Statement &statement, int index, const ListedPlayer &p)
 {
     statement.bind(index, p.name);
     statement.bind(index + 1, p.federation);
@@ -39,14 +33,6 @@ void bindRecord(Statement &statement, int index, const ListedPlayer &p)
     statement.bind(index + 6, p.foaTitle);
     statement.bind(index + 7, p.birthYear ? std::optional<std::int32_t>(*p.birthYear) : std::nullopt);
     statement.bind(index + 8, p.flag);
-    const std::optional<ListedRating> *ratings[] = {&p.standard, &p.rapid, &p.blitz};
-    for (int t = 0; t < 3; ++t) {
-        const int at = index + 9 + 3 * t;
-        const std::optional<ListedRating> &r = *ratings[t];
-        statement.bind(at, r ? std::optional<std::int32_t>(r->rating) : std::nullopt);
-        statement.bind(at + 1, r ? std::optional<std::int32_t>(r->games) : std::nullopt);
-        statement.bind(at + 2, r ? r->k : std::nullopt);
-    }
 }
 
 std::int32_t sortRating(const ListedPlayer &p)

@@ -5,6 +5,7 @@
 // player of the month instead, the plain reference the index is held to.
 
 #include "lists/database_schema.h"
+#include "lists/month_reader.h"
 #include "lists/name_words.h"
 #include "lists/rating_database.h"
 #include "lists/sqlite_statement.h"
@@ -51,25 +52,31 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     if (db_ == nullptr || query.empty() || limit == 0)
         return found;
     const auto fail = [this](int c) { this->fail(c); };
+    MonthReader reader(db_, fail);
+    const std::optional<std::int64_t> edition = reader.edition(key(month));
+    if (!edition)
+        return found;
     Statement entries(db_, "SELECT rowid FROM names WHERE names MATCH ?1 ORDER BY rowid", fail);
     entries.bind(1, matchExpression(query));
-    Statement record(
-        db_, std::string("SELECT ") + kRecordColumns + " FROM players WHERE id = ?1 AND first <= ?2 AND last >= ?2",
-        fail);
-    const std::int64_t wanted = key(month);
     // An entry is a candidate: it stands for the month's player only where
-    // the month's record has the entry's rating, and names him only where
-    // the month's name has the words (an entry holds the words of every
-    // name the player had at that rating).
+    // the month gives him the entry's rating, and names him only where the
+    // month's name has the words (the entry has the words of the name that
+    // was his when it was written). The entries of one player and rating,
+    // one per edition that wrote them, come together, and are one answer.
+    std::int64_t asked = -1;
     while (entries.step()) {
         const std::int64_t entry = entries.integer(0);
-        record.bind(1, idOfSearchKey(entry)).bind(2, wanted);
-        if (record.step()) {
-            ListedPlayer p = readRecord(record, 0, idOfSearchKey(entry));
-            if (sortRating(p) == ratingOfSearchKey(entry) && wordsMatch(query, nameWords(p.name)))
-                found.push_back(std::move(p));
-        }
-        record.reset();
+        const std::int64_t playerAndRating = entry >> 11;
+        if (playerAndRating == asked)
+            continue;
+        asked = playerAndRating;
+        const std::int64_t id = idOfSearchKey(entry);
+        const std::optional<MonthEntry> e = reader.entry(*edition, id);
+        if (!e || (e->standard ? e->standard->rating : 0) != ratingOfSearchKey(entry))
+            continue;
+        ListedPlayer p = recordOf(*e, reader.identity(e->identityEdition, id));
+        if (wordsMatch(query, nameWords(p.name)))
+            found.push_back(std::move(p));
         if (found.size() == limit)
             break;
     }
@@ -82,11 +89,14 @@ std::vector<ListedPlayer> RatingDatabase::scanSearch(std::string_view text, Mont
     const std::vector<std::string> query = queryWords(text);
     if (db_ == nullptr || query.empty())
         return found;
-    Statement every(db_, std::string("SELECT id, ") + kRecordColumns + " FROM players WHERE first <= ?1 AND last >= ?1",
-                    [this](int c) { fail(c); });
-    every.bind(1, key(month));
-    while (every.step()) {
-        ListedPlayer p = readRecord(every, 1, every.integer(0));
+    const auto fail = [this](int c) { this->fail(c); };
+    MonthReader reader(db_, fail);
+    const std::optional<std::int64_t> edition = reader.edition(key(month));
+    if (!edition)
+        return found;
+    for (EditionEntries every(db_, *edition, fail); every.current() != nullptr; every.advance()) {
+        const MonthEntry &e = *every.current();
+        ListedPlayer p = recordOf(e, reader.identity(e.identityEdition, e.id));
         if (wordsMatch(query, nameWords(p.name)))
             found.push_back(std::move(p));
     }

@@ -1,6 +1,7 @@
 #include "lists/rating_database.h"
 
 #include "lists/database_schema.h"
+#include "lists/month_reader.h"
 #include "lists/sqlite_statement.h"
 
 #include <sqlite3.h>
@@ -259,13 +260,7 @@ std::optional<ListedPlayer> RatingDatabase::find(std::int64_t fideId, Month mont
 {
     if (db_ == nullptr)
         return std::nullopt;
-    Statement select(
-        db_, std::string("SELECT ") + kRecordColumns + " FROM players WHERE id = ?1 AND first <= ?2 AND last >= ?2",
-        [this](int c) { fail(c); });
-    select.bind(1, fideId).bind(2, key(month));
-    if (!select.step())
-        return std::nullopt;
-    return readRecord(select, 0, fideId);
+    return MonthReader(db_, [this](int c) { fail(c); }).find(fideId, key(month));
 }
 
 std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
@@ -273,13 +268,18 @@ std::vector<HistoryEntry> RatingDatabase::history(std::int64_t fideId) const
     std::vector<HistoryEntry> history;
     if (db_ == nullptr)
         return history;
-    Statement select(db_,
-                     "SELECT l.month, p.s_rating, p.r_rating, p.b_rating FROM lists l LEFT JOIN players p "
-                     "ON p.id = ?1 AND p.first <= l.month AND p.last >= l.month ORDER BY l.month",
-                     [this](int c) { fail(c); });
-    select.bind(1, fideId);
-    while (select.step())
-        history.push_back({monthOfKey(select.integer(0)), select.optional(1), select.optional(2), select.optional(3)});
+    const auto fail = [this](int c) { this->fail(c); };
+    Statement select(db_, "SELECT month, edition FROM lists ORDER BY month", fail);
+    MonthReader reader(db_, fail);
+    const auto rating = [](const std::optional<ListedRating> &r) {
+        return r ? std::optional<std::int32_t>(r->rating) : std::nullopt;
+    };
+    while (select.step()) {
+        HistoryEntry h{monthOfKey(select.integer(0)), std::nullopt, std::nullopt, std::nullopt};
+        if (const std::optional<MonthEntry> e = reader.entry(select.integer(1), fideId))
+            h = {h.month, rating(e->standard), rating(e->rapid), rating(e->blitz)};
+        history.push_back(h);
+    }
     return history;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's own database of FIDE rating lists: one SQLite file holding
-// every imported month side by side. A player's record is kept once for the
-// run of months it did not change in, so a year of lists takes little more
-// than one. Nothing above this class writes SQL.
+// every imported month side by side. A player's name, federation and titles
+// are kept once until they change, and a month adds a few bytes of ratings
+// a player, so a year of lists takes little more than twice one. Nothing
+// above this class writes SQL.
 
 #include "fault/fault.h"
 #include "lists/list_reader.h"

@@ -36,6 +36,11 @@ public:
         check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         return *this;
     }
+    Statement &bindBlob(int index, std::string_view bytes)
+    {
+        check(sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
     Statement &bind(int index, std::optional<std::int32_t> value)
     {
         check(value ? sqlite3_bind_int64(statement_, index, *value) : sqlite3_bind_null(statement_, index));
@@ -86,6 +91,13 @@ public:
         if (bytes == nullptr)
             return std::nullopt;
         return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    }
+    // The column's bytes as SQLite holds them until the next step.
+    std::string_view blob(int column) const
+    {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement_, column));
+        return bytes == nullptr ? std::string_view()
+                                : std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
     }
     std::string text(int column) const
     {
