@@ -36,8 +36,8 @@ using Fail = std::function<void(int)>;
 constexpr std::int64_t kTickEvery = 4096;
 
 // The list's columns as staged: the identity's, then the three ratings'.
-const std::string kStagedColumns = std::string(kIdentityColumns) +
-                                   ", s_rating, s_games, s_k, r_rating, r_games, r_k, b_rating, b_games, b_k";
+const std::string kStagedColumns =
+    std::string(kIdentityColumns) + ", s_rating, s_games, s_k, r_rating, r_games, r_k, b_rating, b_games, b_k";
 constexpr int kStagedColumnCount = kIdentityColumnCount + 9;
 
 std::string marks(int from, int count)
@@ -102,10 +102,10 @@ std::vector<HeldMonth> heldMonths(sqlite3 *db, const Fail &fail)
 // Where the imported month stands among those already held.
 struct MonthPlace {
     std::int64_t month = 0;
-    std::int64_t edition = 0;               // the import's
-    std::optional<std::int64_t> previous;   // the edition of the latest month held before it
-    std::optional<std::int64_t> replaced;   // the edition of the month's earlier import
-    ListContents contents;                  // what the list being imported gives
+    std::int64_t edition = 0;             // the import's
+    std::optional<std::int64_t> previous; // the edition of the latest month held before it
+    std::optional<std::int64_t> replaced; // the edition of the month's earlier import
+    ListContents contents;                // what the list being imported gives
 };
 
 // The identity rows of earlier editions, each edition's read forward as
@@ -118,11 +118,11 @@ public:
     {
         Cursor &cursor = cursors_[edition];
         if (!cursor.select) {
-            cursor.select = std::make_unique<Statement>(
-                db_,
-                std::string("SELECT id, ") + kIdentityColumns +
-                    " FROM identities WHERE edition = ?1 AND id >= ?2 ORDER BY id",
-                fail_);
+            cursor.select =
+                std::make_unique<Statement>(db_,
+                                            std::string("SELECT id, ") + kIdentityColumns +
+                                                " FROM identities WHERE edition = ?1 AND id >= ?2 ORDER BY id",
+                                            fail_);
             cursor.select->bind(1, edition);
             seek(cursor, id);
         } else if (cursor.here && cursor.select->integer(0) > id) {
@@ -225,8 +225,7 @@ public:
     // so far. Returns how many players the month holds.
     std::int64_t merge(const MonthPlace &place, const std::function<void(std::int64_t)> &written)
     {
-        Statement incoming(db_,
-                           "SELECT line, id, " + kStagedColumns + " FROM temp.incoming ORDER BY id, line", fail_);
+        Statement incoming(db_, "SELECT line, id, " + kStagedColumns + " FROM temp.incoming ORDER BY id, line", fail_);
         std::optional<EditionEntries> previous, replaced;
         if (place.previous)
             previous.emplace(db_, *place.previous, fail_);
@@ -416,7 +415,8 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
     }
     if (place.edition > kLastEdition)
         throw DatabaseError(path_ + ": o banco de dados das listas chegou ao máximo de " +
-                            std::to_string(kLastEdition) + " importações; apague o arquivo e importe as listas de novo");
+                            std::to_string(kLastEdition) +
+                            " importações; apague o arquivo e importe as listas de novo");
     Statement(db_, "INSERT INTO editions(edition) VALUES(?1)", fail).bind(1, place.edition).run();
     const std::int64_t inMonth = import.merge(place, [&](std::int64_t written) {
         done.written = written;

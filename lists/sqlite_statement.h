@@ -96,8 +96,9 @@ public:
     std::string_view blob(int column) const
     {
         const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement_, column));
-        return bytes == nullptr ? std::string_view()
-                                : std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        return bytes == nullptr
+                   ? std::string_view()
+                   : std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
     }
     std::string text(int column) const
     {
