@@ -10,8 +10,7 @@ MonthReader::MonthReader(sqlite3 *db, const std::function<void(int)> &fail)
     : fail_(fail), edition_(db, "SELECT edition FROM lists WHERE month = ?1", fail),
       block_(db, "SELECT first, entries FROM blocks WHERE edition = ?1 AND first <= ?2 ORDER BY first DESC LIMIT 1",
              fail),
-      identity_(db, std::string("SELECT ") + kIdentityColumns + " FROM identities WHERE edition = ?1 AND id = ?2",
-                fail)
+      identity_(db, std::string("SELECT ") + kIdentityColumns + " FROM identities WHERE edition = ?1 AND id = ?2", fail)
 {
 }
 

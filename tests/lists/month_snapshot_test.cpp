@@ -17,7 +17,15 @@ using namespace xadrelo::lists;
 
 std::optional<ListedRating> randomRating(std::mt19937_64 &random)
 {
-    constexpr std::int32_t kExtremes[] = {0, 1, -1, 63, 64, -64, -65, 3500, std::numeric_limits<std::int32_t>::max(),
+    constexpr std::int32_t kExtremes[] = {0,
+                                          1,
+                                          -1,
+                                          63,
+                                          64,
+                                          -64,
+                                          -65,
+                                          3500,
+                                          std::numeric_limits<std::int32_t>::max(),
                                           std::numeric_limits<std::int32_t>::min()};
     const auto figure = [&] {
         return random() % 4 == 0 ? kExtremes[random() % std::size(kExtremes)]
