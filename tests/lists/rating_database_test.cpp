@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -258,6 +260,47 @@ TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
     db.importList(january, Month{2027, 1});
     expectSearchesAsAPlainScan(db, december, kDecember, "two months, December's");
     expectSearchesAsAPlainScan(db, january, Month{2027, 1}, "two months, January's");
+}
+
+// Months imported in any order, replaced, with players who leave and come
+// back, change names and go back to earlier ratings: every month answers
+// every ID and every search as its own list says, whatever came before or
+// after it.
+TEST(RatingDatabase, RandomImportsAnswerAsEachMonthsListSays)
+{
+    const std::string folder = freshFolder("db_random");
+    RatingDatabase db(folder + "/l.sqlite");
+    std::mt19937 random(1812);
+    const char *names[] = {"Silva, Ana", "Silva-Souza, Ana", "Costa, Bia", "D'Avila, Ana", "Souza, Beatriz"};
+    const int ratings[] = {0, 1500, 1510, 2000, 2000, 2390};
+    std::map<int, std::string> lists; // month (1 to 8 of 2026) → its list's path
+    for (int import = 0; import < 30; ++import) {
+        const int month = 1 + static_cast<int>(random() % 8);
+        std::vector<xadrelo::testing::MadePlayer> players;
+        for (std::int64_t id = 1000; id < 1060; ++id)
+            if (random() % 5 != 0)
+                players.push_back({id, names[(id + (random() % 4 == 0 ? import : 0)) % std::size(names)],
+                                   ratings[random() % std::size(ratings)]});
+        const std::string path = folder + "/list" + std::to_string(import) + ".txt";
+        writeFile(path, xadrelo::testing::listOf(players));
+        db.importList(path, Month{2026, month});
+        lists[month] = path;
+        for (const auto &[held, list] : lists) {
+            SCOPED_TRACE("import " + std::to_string(import) + ", month " + std::to_string(held));
+            const std::vector<ListedPlayer> everyone = everyoneIn(list);
+            for (std::int64_t id = 1000; id < 1060; ++id) {
+                const auto listed = std::find_if(everyone.begin(), everyone.end(),
+                                                 [&](const ListedPlayer &p) { return p.fideId == id; });
+                const std::optional<ListedPlayer> found = db.find(id, Month{2026, held});
+                ASSERT_EQ(found.has_value(), listed != everyone.end()) << id;
+                if (found) {
+                    ASSERT_EQ(*found, *listed);
+                }
+            }
+            for (const char *query : {"ana", "silva", "souza", "avila", "b", "a s"})
+                ASSERT_EQ(ids(db.search(query, Month{2026, held})), plainScan(everyone, query, 100)) << query;
+        }
+    }
 }
 
 // A file an earlier version wrote, whose index of names took three times the
