@@ -348,6 +348,27 @@ std::string errorOfImport(RatingDatabase &db, const std::string &path, std::opti
     return "(no error)";
 }
 
+// The index of names numbers its entries by import, in 11 bits: the import
+// after the last number is refused, the lists as they were.
+TEST(RatingDatabase, ImportBeyondTheLastNumberIsRefusedWhole)
+{
+    const std::string path = freshFolder("db_editions") + "/l.sqlite";
+    RatingDatabase db(path);
+    db.importList(fixture("players_list_foa.txt"), kDecember);
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO editions VALUES(2046)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    db.importList(fixture("players_list_foa.txt"), Month{2027, 1});
+    EXPECT_EQ(errorOfImport(db, fixture("players_list_foa.txt"), Month{2027, 2}),
+              path + ": o banco de dados das listas chegou ao máximo de 2047 importações; apague o arquivo e importe "
+                     "as listas de novo");
+    EXPECT_EQ(db.months(), (std::vector<Month>{kDecember, Month{2027, 1}}));
+    EXPECT_EQ(answers(db, Month{2027, 1}), answers(db, kDecember));
+}
+
 TEST(RatingDatabase, RefusedListImportsNothing)
 {
     const std::string folder = freshFolder("db_refused");
