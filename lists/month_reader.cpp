@@ -6,64 +6,84 @@
 
 namespace xadrelo::lists {
 
-MonthReader::MonthReader(sqlite3 *db, const std::function<void(int)> &fail)
-    : fail_(fail), edition_(db, "SELECT edition FROM lists WHERE month = ?1", fail),
-      block_(db, "SELECT first, entries FROM blocks WHERE edition = ?1 AND first <= ?2 ORDER BY first DESC LIMIT 1",
-             fail),
-      identity_(db, std::string("SELECT ") + kIdentityColumns + " FROM identities WHERE edition = ?1 AND id = ?2", fail)
+MonthReader::MonthReader(sqlite3 *db, const std::function<void(int)> &fail) : db_(db), fail_(fail)
 {
+}
+
+Statement &MonthReader::prepared(std::unique_ptr<Statement> &statement, const char *sql)
+{
+    if (!statement)
+        statement = std::make_unique<Statement>(db_, sql, fail_);
+    return *statement;
 }
 
 std::optional<std::int64_t> MonthReader::edition(std::int64_t month)
 {
-    edition_.bind(1, month);
+    Statement &select = prepared(edition_, "SELECT edition FROM lists WHERE month = ?1");
+    select.bind(1, month);
     std::optional<std::int64_t> found;
-    if (edition_.step())
-        found = edition_.integer(0);
-    edition_.reset();
+    if (select.step())
+        found = select.integer(0);
+    select.reset();
+    return found;
+}
+
+std::optional<MonthEntry> MonthReader::entryIn(Statement &block, std::int64_t edition, std::int64_t id)
+{
+    std::optional<MonthEntry> found;
+    BlockReader reader(block.blob(1), block.integer(0), edition);
+    MonthEntry entry;
+    while (reader.next(entry) && entry.id <= id)
+        if (entry.id == id) {
+            found = entry;
+            break;
+        }
+    if (reader.damaged()) {
+        block.reset();
+        fail_(SQLITE_CORRUPT);
+    }
     return found;
 }
 
 std::optional<MonthEntry> MonthReader::entry(std::int64_t edition, std::int64_t id)
 {
-    block_.bind(1, edition).bind(2, id);
+    Statement &block = prepared(
+        block_, "SELECT first, entries FROM blocks WHERE edition = ?1 AND first <= ?2 ORDER BY first DESC LIMIT 1");
+    block.bind(1, edition).bind(2, id);
     std::optional<MonthEntry> found;
-    if (block_.step()) {
-        BlockReader reader(block_.blob(1), block_.integer(0), edition);
-        MonthEntry entry;
-        while (reader.next(entry) && entry.id <= id)
-            if (entry.id == id) {
-                found = entry;
-                break;
-            }
-        if (reader.damaged()) {
-            block_.reset();
-            fail_(SQLITE_CORRUPT);
-        }
-    }
-    block_.reset();
+    if (block.step())
+        found = entryIn(block, edition, id);
+    block.reset();
     return found;
 }
 
 ListedPlayer MonthReader::identity(std::int64_t edition, std::int64_t id)
 {
-    identity_.bind(1, edition).bind(2, id);
-    if (!identity_.step()) {
+    static const std::string sql =
+        std::string("SELECT ") + kIdentityColumns + " FROM identities WHERE edition = ?1 AND id = ?2";
+    Statement &select = prepared(identity_, sql.c_str());
+    select.bind(1, edition).bind(2, id);
+    if (!select.step()) {
         // A block names an identity no edition wrote: the file is damaged.
-        identity_.reset();
+        select.reset();
         fail_(SQLITE_CORRUPT);
     }
-    ListedPlayer p = readIdentity(identity_, 0, id);
-    identity_.reset();
+    ListedPlayer p = readIdentity(select, 0, id);
+    select.reset();
     return p;
 }
 
 std::optional<ListedPlayer> MonthReader::find(std::int64_t id, std::int64_t month)
 {
-    const std::optional<std::int64_t> held = edition(month);
-    if (!held)
-        return std::nullopt;
-    const std::optional<MonthEntry> e = entry(*held, id);
+    // The month's edition and the player's block in one question.
+    Statement &block = prepared(monthBlock_, "SELECT b.first, b.entries, b.edition FROM lists l JOIN blocks b "
+                                             "ON b.edition = l.edition AND b.first <= ?2 WHERE l.month = ?1 "
+                                             "ORDER BY b.first DESC LIMIT 1");
+    block.bind(1, month).bind(2, id);
+    std::optional<MonthEntry> e;
+    if (block.step())
+        e = entryIn(block, block.integer(2), id);
+    block.reset();
     if (!e)
         return std::nullopt;
     return recordOf(*e, identity(e->identityEdition, id));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace xadrelo::lists {
@@ -27,8 +28,14 @@ public:
     std::optional<ListedPlayer> find(std::int64_t id, std::int64_t month);
 
 private:
+    Statement &prepared(std::unique_ptr<Statement> &statement, const char *sql);
+    // The entry of id in the block read by block (its first, its bytes).
+    std::optional<MonthEntry> entryIn(Statement &block, std::int64_t edition, std::int64_t id);
+
+    sqlite3 *db_;
     std::function<void(int)> fail_;
-    Statement edition_, block_, identity_;
+    // Prepared when first asked: a player found by ID asks two statements.
+    std::unique_ptr<Statement> edition_, block_, monthBlock_, identity_;
 };
 
 // An edition's entries by FIDE ID, read once from first to last.
