@@ -88,21 +88,34 @@ void bindIdentity(Statement &statement, int index, const ListedPlayer &p);
 std::int32_t sortRating(const ListedPlayer &p);
 
 // The index of names' number for a player with that sort rating, written by
-// that edition: ascending in the answer's order. A list's ratings are at
-// most 3500 and its IDs at most twelve digits, which fit the 12 and 40 bits
-// given them; editions take the 11 bits left (kLastEdition).
+// that edition: each edition's entries in a range of their own, ordered
+// there as the answer (answerRank). Ranges of their own keep the numbers
+// of one word's entries close, so that the index stores them in few bytes,
+// as a player's number would; a search reads every edition's range and
+// merges them. A list's ratings are at most 3500 and its IDs at most twelve
+// digits, which fit the 12 and 40 bits given them; editions take the 11
+// bits left (kLastEdition).
 inline constexpr std::int64_t kLastEdition = (std::int64_t(1) << 11) - 1;
 inline std::int64_t searchKey(std::int32_t rating, std::int64_t fideId, std::int64_t edition)
 {
-    return (std::int64_t(4095 - rating) << 40 | fideId) << 11 | edition;
+    return edition << 52 | std::int64_t(4095 - rating) << 40 | fideId;
+}
+// Ascending in the answer's order: the higher rating first, then by ID.
+inline std::int64_t answerRank(std::int64_t key)
+{
+    return key & ((std::int64_t(1) << 52) - 1);
+}
+inline std::int64_t editionOfSearchKey(std::int64_t key)
+{
+    return key >> 52;
 }
 inline std::int64_t idOfSearchKey(std::int64_t key)
 {
-    return (key >> 11) & ((std::int64_t(1) << 40) - 1);
+    return key & ((std::int64_t(1) << 40) - 1);
 }
 inline std::int32_t ratingOfSearchKey(std::int64_t key)
 {
-    return static_cast<std::int32_t>(4095 - (key >> 51));
+    return static_cast<std::int32_t>(4095 - (answerRank(key) >> 40));
 }
 
 // Registers on the connection the tokenizer the index of names reads words

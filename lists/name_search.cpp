@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,20 +57,47 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     const std::optional<std::int64_t> edition = reader.edition(key(month));
     if (!edition)
         return found;
-    Statement entries(db_, "SELECT rowid FROM names WHERE names MATCH ?1 ORDER BY rowid", fail);
-    entries.bind(1, matchExpression(query));
+    // Each edition's entries in order, merged: the lowest answer rank
+    // first. An edition gives the rank of its next entry until it has none.
+    struct Edition {
+        std::unique_ptr<Statement> entries;
+        std::int64_t key = 0;
+    };
+    std::vector<Edition> streams;
+    const std::string expression = matchExpression(query);
+    Statement editions(db_, "SELECT edition FROM editions ORDER BY edition", fail);
+    while (editions.step()) {
+        const std::int64_t e = editions.integer(0);
+        Edition stream{std::make_unique<Statement>(
+            db_, "SELECT rowid FROM names WHERE names MATCH ?1 AND rowid >= ?2 AND rowid < ?3 ORDER BY rowid", fail)};
+        stream.entries->bind(1, expression).bind(2, e << 52).bind(3, (e + 1) << 52);
+        if (stream.entries->step()) {
+            stream.key = stream.entries->integer(0);
+            streams.push_back(std::move(stream));
+        }
+    }
+    const auto later = [](const Edition &a, const Edition &b) {
+        return answerRank(a.key) != answerRank(b.key) ? answerRank(a.key) > answerRank(b.key) : a.key > b.key;
+    };
+    std::make_heap(streams.begin(), streams.end(), later);
     // An entry is a candidate: it stands for the month's player only where
     // the month gives him the entry's rating, and names him only where the
     // month's name has the words (the entry has the words of the name that
     // was his when it was written). The entries of one player and rating,
     // one per edition that wrote them, come together, and are one answer.
     std::int64_t asked = -1;
-    while (entries.step()) {
-        const std::int64_t entry = entries.integer(0);
-        const std::int64_t playerAndRating = entry >> 11;
-        if (playerAndRating == asked)
+    while (!streams.empty()) {
+        std::pop_heap(streams.begin(), streams.end(), later);
+        const std::int64_t entry = streams.back().key;
+        if (streams.back().entries->step()) {
+            streams.back().key = streams.back().entries->integer(0);
+            std::push_heap(streams.begin(), streams.end(), later);
+        } else {
+            streams.pop_back();
+        }
+        if (answerRank(entry) == asked)
             continue;
-        asked = playerAndRating;
+        asked = answerRank(entry);
         const std::int64_t id = idOfSearchKey(entry);
         const std::optional<MonthEntry> e = reader.entry(*edition, id);
         if (!e || (e->standard ? e->standard->rating : 0) != ratingOfSearchKey(entry))

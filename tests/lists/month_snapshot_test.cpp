@@ -128,17 +128,21 @@ TEST(MonthSnapshot, WhatAListMakesOfTheMonthsRecord)
     }
 }
 
-TEST(MonthSnapshot, IndexNumbersOrderAsTheAnswer)
+TEST(MonthSnapshot, IndexNumbersOrderAsTheAnswerWithinTheirEdition)
 {
-    // The higher rating first, then the ID, then the edition.
+    // Within an edition, the higher rating first, then the ID; the answer's
+    // rank is the same whatever the edition.
     EXPECT_LT(searchKey(2010, 9, 1), searchKey(2000, 7, 1));
-    EXPECT_LT(searchKey(2000, 7, kLastEdition), searchKey(2000, 8, 1));
-    EXPECT_LT(searchKey(2000, 7, 1), searchKey(2000, 7, 2));
-    EXPECT_LT(searchKey(1000, 999999999999, kLastEdition), searchKey(0, 1, 1));
-    EXPECT_GT(searchKey(3500, 1, 1), 0);
+    EXPECT_LT(searchKey(2000, 7, 1), searchKey(2000, 8, 1));
+    EXPECT_LT(searchKey(1000, 999999999999, 1), searchKey(0, 1, 1));
+    EXPECT_LT(searchKey(0, 999999999999, 1), searchKey(3500, 1, 2));
+    EXPECT_EQ(answerRank(searchKey(2000, 7, 1)), answerRank(searchKey(2000, 7, kLastEdition)));
+    EXPECT_LT(answerRank(searchKey(2010, 9, kLastEdition)), answerRank(searchKey(2000, 7, 1)));
+    EXPECT_GT(searchKey(0, 999999999999, kLastEdition), 0);
     EXPECT_EQ(idOfSearchKey(searchKey(2850, 999999999999, kLastEdition)), 999999999999);
     EXPECT_EQ(ratingOfSearchKey(searchKey(2850, 999999999999, kLastEdition)), 2850);
     EXPECT_EQ(ratingOfSearchKey(searchKey(0, 1, 1)), 0);
+    EXPECT_EQ(editionOfSearchKey(searchKey(0, 999999999999, kLastEdition)), kLastEdition);
 }
 
 } // namespace
