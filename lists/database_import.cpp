@@ -162,9 +162,9 @@ public:
         if (count_ == kBlockPlayers)
             flush();
         if (count_ == 0)
-            first_ = previous_ = entry.id;
-        appendEntry(block_, previous_, entry, edition_);
-        previous_ = entry.id;
+            first_ = entry.id;
+        appendEntry(block_, first_, count_ == 0 ? nullptr : &previous_, entry, edition_);
+        previous_ = entry;
         ++count_;
     }
     void flush()
@@ -180,7 +180,8 @@ private:
     Statement &insert_;
     std::int64_t edition_;
     std::string block_;
-    std::int64_t first_ = 0, previous_ = 0;
+    std::int64_t first_ = 0;
+    MonthEntry previous_;
     int count_ = 0;
 };
 

@@ -56,16 +56,23 @@ constexpr std::optional<ListedRating> ListedPlayer::*kTypes[] = {&ListedPlayer::
 
 } // namespace
 
-void appendEntry(std::string &block, std::int64_t previousId, const MonthEntry &entry, std::int64_t edition)
+// The flags byte: bit t (0 to 2) the type's rating is there, bit 3 + t its
+// K; kSameIdentity the identity is the entry before's.
+constexpr unsigned kSameIdentity = 64;
+
+void appendEntry(std::string &block, std::int64_t first, const MonthEntry *previous, const MonthEntry &entry,
+                 std::int64_t edition)
 {
-    putVarint(block, static_cast<std::uint64_t>(entry.id - previousId));
-    putVarint(block, static_cast<std::uint64_t>(edition - entry.identityEdition));
-    unsigned flags = 0;
+    putVarint(block, static_cast<std::uint64_t>(entry.id - (previous != nullptr ? previous->id : first)));
+    const bool same = previous != nullptr && previous->identityEdition == entry.identityEdition;
+    unsigned flags = same ? kSameIdentity : 0;
     const auto ratings = ratingsOf(entry);
     for (int t = 0; t < 3; ++t)
         if (*ratings[t])
             flags |= (1u << t) | ((*ratings[t])->k ? 8u << t : 0u);
     block += static_cast<char>(flags);
+    if (!same)
+        putVarint(block, static_cast<std::uint64_t>(edition - entry.identityEdition));
     for (const std::optional<ListedRating> *rating : ratings)
         if (*rating) {
             putSigned(block, (*rating)->rating);
@@ -79,17 +86,26 @@ bool BlockReader::next(MonthEntry &entry)
 {
     if (at_ == block_.size() || damaged_)
         return false;
-    std::uint64_t step = 0, back = 0;
+    std::uint64_t step = 0;
     damaged_ = true;
-    if (!getVarint(block_, at_, step) || !getVarint(block_, at_, back) || at_ >= block_.size() ||
-        step > static_cast<std::uint64_t>(INT64_MAX - id_) || back > static_cast<std::uint64_t>(edition_))
+    if (!getVarint(block_, at_, step) || at_ >= block_.size() || step > static_cast<std::uint64_t>(INT64_MAX - id_) ||
+        (identity_ != 0 && step == 0))
         return false;
+    const auto flags = static_cast<unsigned char>(block_[at_++]);
+    if (flags >= 128)
+        return false;
+    if ((flags & kSameIdentity) != 0) {
+        if (identity_ == 0)
+            return false;
+    } else {
+        std::uint64_t back = 0;
+        if (!getVarint(block_, at_, back) || back >= static_cast<std::uint64_t>(edition_))
+            return false;
+        identity_ = edition_ - static_cast<std::int64_t>(back);
+    }
     id_ += static_cast<std::int64_t>(step);
     entry.id = id_;
-    entry.identityEdition = edition_ - static_cast<std::int64_t>(back);
-    const auto flags = static_cast<unsigned char>(block_[at_++]);
-    if (flags >= 64)
-        return false;
+    entry.identityEdition = identity_;
     std::optional<ListedRating> *ratings[] = {&entry.standard, &entry.rapid, &entry.blitz};
     for (int t = 0; t < 3; ++t) {
         ratings[t]->reset();

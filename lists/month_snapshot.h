@@ -35,11 +35,14 @@ struct MonthEntry {
 // the block small.
 inline constexpr int kBlockPlayers = 64;
 
-// Appends entry to a block whose previous entry is of previousId (the
-// block's first ID for its first entry), for the month written by edition:
-// varints of the ID's step and of how many editions back the identity is,
-// a byte saying which ratings and Ks are there, then their figures.
-void appendEntry(std::string &block, std::int64_t previousId, const MonthEntry &entry, std::int64_t edition);
+// Appends entry to a block whose previous entry is previous (none for the
+// block's first, then of the block's first ID), for the month written by
+// edition: a varint of the ID's step, a byte saying which ratings and Ks
+// are there and whether the identity is of the edition the entry before
+// named (most are: a month's identities are mostly the first import's),
+// else a varint of how many editions back it is; then the figures.
+void appendEntry(std::string &block, std::int64_t first, const MonthEntry *previous, const MonthEntry &entry,
+                 std::int64_t edition);
 
 // A block's entries read in turn.
 class BlockReader {
@@ -58,6 +61,7 @@ private:
     std::size_t at_ = 0;
     std::int64_t id_;
     std::int64_t edition_;
+    std::int64_t identity_ = 0; // the entry before's; 0 before the first
     bool damaged_ = false;
 };
 

@@ -48,13 +48,17 @@ TEST(MonthSnapshot, BlocksGiveBackEveryEntryWrittenIntoThem)
         std::int64_t id = random() % 2 == 0 ? 1 : static_cast<std::int64_t>(random() % 999999999999);
         const int count = 1 + static_cast<int>(random() % kBlockPlayers);
         for (int i = 0; i < count && id <= 999999999999; ++i) {
-            written.push_back({id, 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(edition)),
+            // Identities mostly of one edition, as a month's are.
+            const std::int64_t identity =
+                random() % 4 == 0 ? 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(edition))
+                                  : (written.empty() ? edition : written.back().identityEdition);
+            written.push_back({id, identity,
                                randomRating(random), randomRating(random), randomRating(random)});
             id += 1 + (random() % 8 == 0 ? static_cast<std::int64_t>(random() % 100000000) : 0);
         }
         std::string block;
         for (std::size_t i = 0; i < written.size(); ++i)
-            appendEntry(block, i == 0 ? written[0].id : written[i - 1].id, written[i], edition);
+            appendEntry(block, written[0].id, i == 0 ? nullptr : &written[i - 1], written[i], edition);
         BlockReader reader(block, written[0].id, edition);
         std::vector<MonthEntry> read;
         for (MonthEntry e; reader.next(e);)
@@ -67,8 +71,10 @@ TEST(MonthSnapshot, BlocksGiveBackEveryEntryWrittenIntoThem)
 TEST(MonthSnapshot, DamagedBlocksAreSaidSo)
 {
     std::string block;
-    appendEntry(block, 100, {100, 3, ListedRating{2000, 5, 20}, std::nullopt, std::nullopt}, 5);
-    appendEntry(block, 100, {107, 5, std::nullopt, ListedRating{1800, 0, std::nullopt}, std::nullopt}, 5);
+    const MonthEntry a{100, 3, ListedRating{2000, 5, 20}, std::nullopt, std::nullopt},
+        b{107, 5, std::nullopt, ListedRating{1800, 0, std::nullopt}, std::nullopt};
+    appendEntry(block, 100, nullptr, a, 5);
+    appendEntry(block, 100, &a, b, 5);
     const struct {
         const char *what;
         std::string bytes;
@@ -77,8 +83,10 @@ TEST(MonthSnapshot, DamagedBlocksAreSaidSo)
         {"cut in the middle of a figure", block.substr(0, block.size() - 1), 5},
         {"cut after an ID", block.substr(0, 1), 5},
         {"an identity before the first edition", block, 1},
-        {"flags of no rating", std::string("\x00\x00\x40", 3), 5},
-        {"a K without its rating", std::string("\x00\x00\x08", 3), 5},
+        {"flags of no meaning", std::string("\x00\x80\x00", 3), 5},
+        {"a K without its rating", std::string("\x00\x08\x00", 3), 5},
+        {"the first entry's identity said to be the one before's", std::string("\x00\x40", 2), 5},
+        {"an ID repeated", block + std::string("\x00\x40", 2), 5},
         {"a varint that never ends", std::string(12, '\xFF'), 5},
     };
     for (const auto &c : cases) {
