@@ -52,8 +52,7 @@ TEST(MonthSnapshot, BlocksGiveBackEveryEntryWrittenIntoThem)
             const std::int64_t identity =
                 random() % 4 == 0 ? 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(edition))
                                   : (written.empty() ? edition : written.back().identityEdition);
-            written.push_back({id, identity,
-                               randomRating(random), randomRating(random), randomRating(random)});
+            written.push_back({id, identity, randomRating(random), randomRating(random), randomRating(random)});
             id += 1 + (random() % 8 == 0 ? static_cast<std::int64_t>(random() % 100000000) : 0);
         }
         std::string block;
