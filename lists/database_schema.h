@@ -42,15 +42,18 @@ inline Month monthOfKey(std::int64_t key)
 // of every table, whatever the month, and a month's player is read in two
 // steps however many months are held: his block, then his identity. A
 // replaced month's blocks go; its identities and entries stay, as later
-// months may name them. The lists' players' count is what a window asks
-// before it replaces a month.
+// months may name them; editions keeps every number given, so that none is
+// given twice. The lists' players' count is what a window asks before it
+// replaces a month.
 //
 // The index of names holds one entry per player, standard rating and
 // edition that gave him that rating or a new name, under a number
-// (searchKey) that orders by that rating, highest first, then by FIDE ID:
-// the answer's order, so that a search reads the index in order and stops
-// at its limit. Its words are those of the name then; a search checks each
-// entry on the month's record, so an entry is only a candidate.
+// (searchKey) that puts each edition's entries in a range of their own,
+// ordered there by that rating, highest first, then by FIDE ID: the
+// answer's order, so that a search reads every edition's range in order,
+// merges them and stops at its limit. Its words are those of the name then;
+// a search checks each entry on the month's record, so an entry is only a
+// candidate.
 // Contentless, without positions or sizes: it stores nothing it does not
 // search by. Its prefix indexes answer words of one to three characters
 // without reading every word they begin.
