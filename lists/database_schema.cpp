@@ -35,9 +35,9 @@ void bindIdentity(Statement &statement, int index, const ListedPlayer &p)
     statement.bind(index + 8, p.flag);
 }
 
-std::int32_t sortRating(const ListedPlayer &p)
+std::int32_t sortRating(const std::optional<ListedRating> &standard)
 {
-    return p.standard ? p.standard->rating : 0;
+    return standard ? standard->rating : 0;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace xadrelo::lists {
 
@@ -88,7 +89,11 @@ ListedPlayer readIdentity(const Statement &statement, int column, std::int64_t i
 void bindIdentity(Statement &statement, int index, const ListedPlayer &p);
 
 // The standard rating a search orders by; 0 for the unrated.
-std::int32_t sortRating(const ListedPlayer &p);
+std::int32_t sortRating(const std::optional<ListedRating> &standard);
+inline std::int32_t sortRating(const ListedPlayer &p)
+{
+    return sortRating(p.standard);
+}
 
 // The index of names' number for a player with that sort rating, written by
 // that edition: each edition's entries in a range of their own, ordered

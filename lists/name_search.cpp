@@ -100,7 +100,7 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         asked = answerRank(entry);
         const std::int64_t id = idOfSearchKey(entry);
         const std::optional<MonthEntry> e = reader.entry(*edition, id);
-        if (!e || (e->standard ? e->standard->rating : 0) != ratingOfSearchKey(entry))
+        if (!e || sortRating(e->standard) != ratingOfSearchKey(entry))
             continue;
         ListedPlayer p = recordOf(*e, reader.identity(e->identityEdition, id));
         if (wordsMatch(query, nameWords(p.name)))
