@@ -104,9 +104,18 @@ inline std::int32_t sortRating(const ListedPlayer &p)
 // digits, which fit the 12 and 40 bits given them; editions take the 11
 // bits left (kLastEdition).
 inline constexpr std::int64_t kLastEdition = (std::int64_t(1) << 11) - 1;
+// The lowest and highest numbers of the edition's range.
+inline std::int64_t firstSearchKey(std::int64_t edition)
+{
+    return edition << 52;
+}
+inline std::int64_t lastSearchKey(std::int64_t edition)
+{
+    return firstSearchKey(edition) | ((std::int64_t(1) << 52) - 1);
+}
 inline std::int64_t searchKey(std::int32_t rating, std::int64_t fideId, std::int64_t edition)
 {
-    return edition << 52 | std::int64_t(4095 - rating) << 40 | fideId;
+    return firstSearchKey(edition) | std::int64_t(4095 - rating) << 40 | fideId;
 }
 // Ascending in the answer's order: the higher rating first, then by ID.
 inline std::int64_t answerRank(std::int64_t key)

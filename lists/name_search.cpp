@@ -69,8 +69,8 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     while (editions.step()) {
         const std::int64_t e = editions.integer(0);
         Edition stream{std::make_unique<Statement>(
-            db_, "SELECT rowid FROM names WHERE names MATCH ?1 AND rowid >= ?2 AND rowid < ?3 ORDER BY rowid", fail)};
-        stream.entries->bind(1, expression).bind(2, e << 52).bind(3, (e + 1) << 52);
+            db_, "SELECT rowid FROM names WHERE names MATCH ?1 AND rowid BETWEEN ?2 AND ?3 ORDER BY rowid", fail)};
+        stream.entries->bind(1, expression).bind(2, firstSearchKey(e)).bind(3, lastSearchKey(e));
         if (stream.entries->step()) {
             stream.key = stream.entries->integer(0);
             streams.push_back(std::move(stream));

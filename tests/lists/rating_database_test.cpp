@@ -369,6 +369,24 @@ TEST(RatingDatabase, ImportBeyondTheLastNumberIsRefusedWhole)
     EXPECT_EQ(answers(db, Month{2027, 1}), answers(db, kDecember));
 }
 
+// The last edition's range of the index ends at the index's last number: its
+// entries are found as any edition's.
+TEST(RatingDatabase, TheLastEditionsEntriesAreFound)
+{
+    const std::string folder = freshFolder("db_last_edition");
+    const std::string list = writeFile(folder + "/list.txt", xadrelo::testing::madeUpList(300));
+    RatingDatabase db(folder + "/l.sqlite");
+    db.importList(writeFile(folder + "/first.txt", xadrelo::testing::madeUpList(300, 100000, 7)), kDecember);
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open((folder + "/l.sqlite").c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO editions VALUES(2046)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    db.importList(list, Month{2027, 1}); // the 2047th, with ratings of its own
+    expectSearchesAsAPlainScan(db, list, Month{2027, 1}, "the last edition");
+}
+
 TEST(RatingDatabase, RefusedListImportsNothing)
 {
     const std::string folder = freshFolder("db_refused");
