@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -98,6 +99,13 @@ std::vector<HeldMonth> heldMonths(sqlite3 *db, const Fail &fail)
                         select.integer(5)});
     return held;
 }
+
+// What an import wrote of its month: how many players, and the largest gap
+// between a player's rating and the one the index files him under.
+struct MonthWritten {
+    std::int64_t players = 0;
+    std::int32_t drift = 0;
+};
 
 // Where the imported month stands among those already held.
 struct MonthPlace {
@@ -223,8 +231,8 @@ public:
 
     // Every player of the month, by FIDE ID, written as the place's
     // edition. written is told how many of the list's players are written
-    // so far. Returns how many players the month holds.
-    std::int64_t merge(const MonthPlace &place, const std::function<void(std::int64_t)> &written)
+    // so far.
+    MonthWritten merge(const MonthPlace &place, const std::function<void(std::int64_t)> &written)
     {
         Statement incoming(db_, "SELECT line, id, " + kStagedColumns + " FROM temp.incoming ORDER BY id, line", fail_);
         std::optional<EditionEntries> previous, replaced;
@@ -253,7 +261,7 @@ public:
         const bool keepsReplaced = replaced && place.contents.only;
         constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
         bool incomingLeft = incoming.step();
-        std::int64_t inMonth = 0;
+        MonthWritten month;
         std::int64_t listedSeen = 0;
         std::optional<std::pair<std::int64_t, std::int64_t>> repeated; // line, ID
         while (incomingLeft || (keepsReplaced && replaced->current())) {
@@ -283,30 +291,39 @@ public:
             if (!record)
                 continue;
             // The identity and the index's entry are written where neither
-            // the month before nor the month's earlier import holds them.
+            // the month before nor the month's earlier import holds them:
+            // an entry of the same name, filed under a rating near enough
+            // his own (the nearest, of the two), serves him still.
+            const std::int32_t rating = sortRating(*record);
+            const auto gap = [rating](std::int32_t indexed) { return std::abs(std::int64_t(indexed) - rating); };
             std::int64_t identityEdition = place.edition;
-            bool named = false;
-            const auto compare = [&](const ListedPlayer &other, std::int64_t otherIdentity) {
-                if (identityEdition == place.edition && sameIdentity(*record, other))
-                    identityEdition = otherIdentity;
-                named = named || (other.name == record->name && sortRating(other) == sortRating(*record));
+            std::optional<std::int32_t> indexed;
+            const auto compare = [&](const MonthEntry &other, const ListedPlayer &otherRecord) {
+                if (identityEdition == place.edition && sameIdentity(*record, otherRecord))
+                    identityEdition = other.identityEdition;
+                if (otherRecord.name == record->name && indexServes(other.indexed, rating) &&
+                    (!indexed || gap(other.indexed) < gap(*indexed)))
+                    indexed = other.indexed;
             };
             if (const MonthEntry *p = previous ? previous->find(id) : nullptr)
-                compare(recordOf(*p, identities.of(p->identityEdition, id)), p->identityEdition);
+                compare(*p, recordOf(*p, identities.of(p->identityEdition, id)));
             if (beforeRecord)
-                compare(*beforeRecord, before->identityEdition);
+                compare(*before, *beforeRecord);
             if (identityEdition == place.edition) {
                 insertIdentity.bind(1, place.edition).bind(2, id);
                 bindIdentity(insertIdentity, 3, *record);
                 insertIdentity.run();
             }
-            if (!named)
+            if (!indexed) {
+                indexed = rating;
                 if (const std::vector<std::string> words = nameWords(record->name); !words.empty())
-                    insertName.bind(1, searchKey(sortRating(*record), id, place.edition))
-                        .bind(2, joinedWords(words))
-                        .run();
-            blocks.add(entryOf(*record, identityEdition));
-            ++inMonth;
+                    insertName.bind(1, searchKey(rating, id, place.edition)).bind(2, joinedWords(words)).run();
+            }
+            MonthEntry entry = entryOf(*record, identityEdition);
+            entry.indexed = *indexed;
+            blocks.add(entry);
+            month.drift = std::max(month.drift, static_cast<std::int32_t>(gap(*indexed)));
+            ++month.players;
         }
         if (repeated)
             throw ListError(repeated->first, "ID da FIDE repetido na lista: " + std::to_string(repeated->second));
@@ -327,7 +344,7 @@ public:
             if (n % kTickEvery == 0)
                 written(players_);
         }
-        return inMonth;
+        return month;
     }
 
 private:
@@ -419,7 +436,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
                             std::to_string(kLastEdition) +
                             " importações; apague o arquivo e importe as listas de novo");
     Statement(db_, "INSERT INTO editions(edition) VALUES(?1)", fail).bind(1, place.edition).run();
-    const std::int64_t inMonth = import.merge(place, [&](std::int64_t written) {
+    const MonthWritten monthWritten = import.merge(place, [&](std::int64_t written) {
         done.written = written;
         if (progress)
             progress(done);
@@ -428,13 +445,13 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
         Statement(db_, "DELETE FROM blocks WHERE edition = ?1", fail).bind(1, *place.replaced).run();
 
     Statement list(db_,
-                   "INSERT OR REPLACE INTO lists(month, standard, rapid, blitz, players, edition) "
-                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                   "INSERT OR REPLACE INTO lists(month, standard, rapid, blitz, players, edition, drift) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                    fail);
     list.bind(1, place.month);
     for (int t = 0; t < 3; ++t)
         list.bind(2 + t, static_cast<std::int64_t>(types[t]));
-    list.bind(5, inMonth).bind(6, place.edition).run();
+    list.bind(5, monthWritten.players).bind(6, place.edition).bind(7, std::int64_t{monthWritten.drift}).run();
     summary.players = import.players();
     transaction.commit();
     // Tidying, once the lists are safe (its failure leaves them whole, so it

@@ -35,11 +35,6 @@ void bindIdentity(Statement &statement, int index, const ListedPlayer &p)
     statement.bind(index + 8, p.flag);
 }
 
-std::int32_t sortRating(const std::optional<ListedRating> &standard)
-{
-    return standard ? standard->rating : 0;
-}
-
 namespace {
 
 // The tokenizer: one instance serves every table, it keeps no state.

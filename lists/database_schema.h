@@ -5,10 +5,12 @@
 // its index of names reads words with.
 
 #include "lists/listed_player.h"
+#include "lists/month_snapshot.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -19,9 +21,11 @@ class Statement;
 // The schema's version. 1 kept an index of every word of every name beside
 // each run of a record (three times the list's size); 2 kept each run of an
 // unchanged record whole, with its last month, so that every month rewrote
-// every run. A file of an earlier version is refused with a line saying how
-// to import again, and one of a later version is refused, not misread.
-inline constexpr int kSchemaVersion = 3;
+// every run; 3 filed a player's entry in the index of names again at every
+// change of his rating. A file of an earlier version is refused with a line
+// saying how to import again, and one of a later version is refused, not
+// misread.
+inline constexpr int kSchemaVersion = 4;
 
 // A month as stored: months since the year 0, 24323 for December 2026, so
 // that months order as numbers and take two bytes.
@@ -47,14 +51,19 @@ inline Month monthOfKey(std::int64_t key)
 // given twice. The lists' players' count is what a window asks before it
 // replaces a month.
 //
-// The index of names holds one entry per player, standard rating and
-// edition that gave him that rating or a new name, under a number
-// (searchKey) that puts each edition's entries in a range of their own,
-// ordered there by that rating, highest first, then by FIDE ID: the
-// answer's order, so that a search reads every edition's range in order,
-// merges them and stops at its limit. Its words are those of the name then;
-// a search checks each entry on the month's record, so an entry is only a
-// candidate.
+// The index of names files each player under his name's words and a sort
+// rating, by the number (searchKey) that puts each edition's entries in a
+// range of their own, ordered there by that rating, highest first, then by
+// FIDE ID: nearly the answer's order, so that a search reads every
+// edition's range in order, merges them and stops soon after its limit.
+// A month's entry says which rating the index files the player under
+// (MonthEntry::indexed). It is his own, or one within kIndexLag of it that
+// an entry of the same name already holds: most months move a rating by a
+// few points, and an entry for each move would take a month about as much
+// room as its ratings. So a search reads the entries it meets within the
+// month's largest gap (lists.drift) before it gives the answers they might
+// precede. An entry's words are those of the name then; a search checks
+// each entry on the month's record, so an entry is only a candidate.
 // Contentless, without positions or sizes: it stores nothing it does not
 // search by. Its prefix indexes answer words of one to three characters
 // without reading every word they begin.
@@ -62,7 +71,7 @@ inline constexpr const char *kSchema = R"sql(
 CREATE TABLE lists(
     month INTEGER PRIMARY KEY,
     standard INTEGER NOT NULL, rapid INTEGER NOT NULL, blitz INTEGER NOT NULL,
-    players INTEGER NOT NULL, edition INTEGER NOT NULL);
+    players INTEGER NOT NULL, edition INTEGER NOT NULL, drift INTEGER NOT NULL);
 CREATE TABLE editions(edition INTEGER PRIMARY KEY);
 CREATE TABLE blocks(
     edition INTEGER NOT NULL, first INTEGER NOT NULL, entries BLOB NOT NULL,
@@ -77,6 +86,17 @@ CREATE VIRTUAL TABLE names USING fts5(
     words, content='', detail=none, columnsize=0, prefix='1 2 3', tokenize='xadrelo_words');
 )sql";
 
+// How far the rating a player's entry is filed under may be from his own.
+// The unrated are filed under 0 and nobody else is, so that the answer's
+// last part, the unrated by ID, comes in order.
+inline constexpr std::int32_t kIndexLag = 40;
+inline bool indexServes(std::int32_t indexed, std::int32_t rating)
+{
+    if (indexed == 0 || rating == 0)
+        return indexed == rating;
+    return std::abs(std::int64_t(indexed) - rating) <= kIndexLag;
+}
+
 // An identity's columns, in this order wherever a statement reads or writes
 // one.
 inline constexpr const char *kIdentityColumns =
@@ -87,13 +107,6 @@ inline constexpr int kIdentityColumnCount = 9;
 ListedPlayer readIdentity(const Statement &statement, int column, std::int64_t id);
 // The identity bound from index onwards, in kIdentityColumns' order.
 void bindIdentity(Statement &statement, int index, const ListedPlayer &p);
-
-// The standard rating a search orders by; 0 for the unrated.
-std::int32_t sortRating(const std::optional<ListedRating> &standard);
-inline std::int32_t sortRating(const ListedPlayer &p)
-{
-    return sortRating(p.standard);
-}
 
 // The index of names' number for a player with that sort rating, written by
 // that edition: each edition's entries in a range of their own, ordered

@@ -17,13 +17,13 @@ Statement &MonthReader::prepared(std::unique_ptr<Statement> &statement, const ch
     return *statement;
 }
 
-std::optional<std::int64_t> MonthReader::edition(std::int64_t month)
+std::optional<HeldEdition> MonthReader::edition(std::int64_t month)
 {
-    Statement &select = prepared(edition_, "SELECT edition FROM lists WHERE month = ?1");
+    Statement &select = prepared(edition_, "SELECT edition, drift FROM lists WHERE month = ?1");
     select.bind(1, month);
-    std::optional<std::int64_t> found;
+    std::optional<HeldEdition> found;
     if (select.step())
-        found = select.integer(0);
+        found = HeldEdition{select.integer(0), static_cast<std::int32_t>(select.integer(1))};
     select.reset();
     return found;
 }

@@ -14,12 +14,19 @@
 
 namespace xadrelo::lists {
 
+// A month as held: the edition that wrote it, and the largest gap between a
+// player's rating and the one the index of names files him under.
+struct HeldEdition {
+    std::int64_t edition = 0;
+    std::int32_t drift = 0;
+};
+
 class MonthReader {
 public:
     MonthReader(sqlite3 *db, const std::function<void(int)> &fail);
 
     // The edition that holds the month; none when it is not held.
-    std::optional<std::int64_t> edition(std::int64_t month);
+    std::optional<HeldEdition> edition(std::int64_t month);
     // The player's entry in the edition's month; none when he is not in it.
     std::optional<MonthEntry> entry(std::int64_t edition, std::int64_t id);
     // The identity row the edition wrote of the player (its ratings empty).

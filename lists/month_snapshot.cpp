@@ -57,15 +57,20 @@ constexpr std::optional<ListedRating> ListedPlayer::*kTypes[] = {&ListedPlayer::
 } // namespace
 
 // The flags byte: bit t (0 to 2) the type's rating is there, bit 3 + t its
-// K; kSameIdentity the identity is the entry before's.
+// K; kSameIdentity the identity is the entry before's; kIndexedApart the
+// index files him under another rating than his sort rating. The gap is
+// taken modulo 2^32, so that any two figures give one back.
 constexpr unsigned kSameIdentity = 64;
+constexpr unsigned kIndexedApart = 128;
 
 void appendEntry(std::string &block, std::int64_t first, const MonthEntry *previous, const MonthEntry &entry,
                  std::int64_t edition)
 {
     putVarint(block, static_cast<std::uint64_t>(entry.id - (previous != nullptr ? previous->id : first)));
     const bool same = previous != nullptr && previous->identityEdition == entry.identityEdition;
-    unsigned flags = same ? kSameIdentity : 0;
+    const auto gap = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.indexed) -
+                                               static_cast<std::uint32_t>(sortRating(entry.standard)));
+    unsigned flags = (same ? kSameIdentity : 0) | (gap != 0 ? kIndexedApart : 0);
     const auto ratings = ratingsOf(entry);
     for (int t = 0; t < 3; ++t)
         if (*ratings[t])
@@ -80,6 +85,8 @@ void appendEntry(std::string &block, std::int64_t first, const MonthEntry *previ
             if ((*rating)->k)
                 putSigned(block, *(*rating)->k);
         }
+    if (gap != 0)
+        putSigned(block, gap);
 }
 
 bool BlockReader::next(MonthEntry &entry)
@@ -92,8 +99,6 @@ bool BlockReader::next(MonthEntry &entry)
         (identity_ != 0 && step == 0))
         return false;
     const auto flags = static_cast<unsigned char>(block_[at_++]);
-    if (flags >= 128)
-        return false;
     if ((flags & kSameIdentity) != 0) {
         if (identity_ == 0)
             return false;
@@ -125,6 +130,12 @@ bool BlockReader::next(MonthEntry &entry)
         }
         *ratings[t] = rating;
     }
+    std::int32_t gap = 0;
+    // A gap of 0 is written as no gap at all: one block, one way of writing.
+    if ((flags & kIndexedApart) != 0 && (!getSigned(block_, at_, gap) || gap == 0))
+        return false;
+    entry.indexed = static_cast<std::int32_t>(static_cast<std::uint32_t>(sortRating(entry.standard)) +
+                                              static_cast<std::uint32_t>(gap));
     damaged_ = false;
     return true;
 }
@@ -148,7 +159,7 @@ ListedPlayer recordOf(const MonthEntry &entry, const ListedPlayer &identity)
 
 MonthEntry entryOf(const ListedPlayer &record, std::int64_t identityEdition)
 {
-    return {record.fideId, identityEdition, record.standard, record.rapid, record.blitz};
+    return {record.fideId, identityEdition, record.standard, record.rapid, record.blitz, sortRating(record)};
 }
 
 std::optional<ListedPlayer> monthRecord(const ListedPlayer *listed, const ListedPlayer *held,

@@ -17,14 +17,26 @@
 
 namespace xadrelo::lists {
 
-// A player in a month: his ratings, and the import (edition) whose identity
-// row holds the rest of his record.
+// The standard rating a search orders by; 0 for the unrated.
+inline std::int32_t sortRating(const std::optional<ListedRating> &standard)
+{
+    return standard ? standard->rating : 0;
+}
+inline std::int32_t sortRating(const ListedPlayer &p)
+{
+    return sortRating(p.standard);
+}
+
+// A player in a month: his ratings, the import (edition) whose identity row
+// holds the rest of his record, and the sort rating his entry in the index
+// of names is filed under (database_schema.h), which may lag his own.
 struct MonthEntry {
     std::int64_t id = 0;
     std::int64_t identityEdition = 0;
     std::optional<ListedRating> standard;
     std::optional<ListedRating> rapid;
     std::optional<ListedRating> blitz;
+    std::int32_t indexed = 0;
 
     friend bool operator==(const MonthEntry &, const MonthEntry &) = default;
 };
@@ -40,7 +52,9 @@ inline constexpr int kBlockPlayers = 64;
 // edition: a varint of the ID's step, a byte saying which ratings and Ks
 // are there and whether the identity is of the edition the entry before
 // named (most are: a month's identities are mostly the first import's),
-// else a varint of how many editions back it is; then the figures.
+// else a varint of how many editions back it is; then the figures; then,
+// where the index files him under another rating than his own (a flag's
+// bit says so), how far apart the two are.
 void appendEntry(std::string &block, std::int64_t first, const MonthEntry *previous, const MonthEntry &entry,
                  std::int64_t edition);
 
@@ -70,7 +84,8 @@ bool sameIdentity(const ListedPlayer &a, const ListedPlayer &b);
 
 // The record of entry's ratings and identity's other fields.
 ListedPlayer recordOf(const MonthEntry &entry, const ListedPlayer &identity);
-// The entry of record's ratings, with its identity in identityEdition.
+// The entry of record's ratings, with its identity in identityEdition and
+// filed in the index under its own sort rating.
 MonthEntry entryOf(const ListedPlayer &record, std::int64_t identityEdition);
 
 // What a month says of a player once a list is imported into it: listed is

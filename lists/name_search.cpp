@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +56,11 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         return found;
     const auto fail = [this](int c) { this->fail(c); };
     MonthReader reader(db_, fail);
-    const std::optional<std::int64_t> edition = reader.edition(key(month));
-    if (!edition)
+    const std::optional<HeldEdition> held = reader.edition(key(month));
+    if (!held)
         return found;
-    // Each edition's entries in order, merged: the lowest answer rank
-    // first. An edition gives the rank of its next entry until it has none.
+    // Each edition's entries in order, merged: the lowest rank first. An
+    // edition gives the rank of its next entry until it has none.
     struct Edition {
         std::unique_ptr<Statement> entries;
         std::int64_t key = 0;
@@ -80,13 +82,26 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         return answerRank(a.key) != answerRank(b.key) ? answerRank(a.key) > answerRank(b.key) : a.key > b.key;
     };
     std::make_heap(streams.begin(), streams.end(), later);
+    // The answers found, by their place in the answer, wait until no entry
+    // still to come can stand for a player before them: an entry filed
+    // under a rating stands for a player of at most that rating and the
+    // month's drift, except 0, the unrated's, which is exact.
+    const auto rankOf = [](const ListedPlayer &p) { return answerRank(searchKey(sortRating(p), p.fideId, 0)); };
+    std::multimap<std::int64_t, ListedPlayer> waiting;
+    const auto give = [&](std::int64_t before) {
+        while (!waiting.empty() && waiting.begin()->first < before && found.size() < limit) {
+            found.push_back(std::move(waiting.begin()->second));
+            waiting.erase(waiting.begin());
+        }
+    };
     // An entry is a candidate: it stands for the month's player only where
-    // the month gives him the entry's rating, and names him only where the
-    // month's name has the words (the entry has the words of the name that
-    // was his when it was written). The entries of one player and rating,
-    // one per edition that wrote them, come together, and are one answer.
+    // the month files him under the entry's rating, and names him only
+    // where the month's name has the words (the entry has the words of the
+    // name that was his when it was written). The entries of one player and
+    // rating, one per edition that wrote them, come together, and are one
+    // answer.
     std::int64_t asked = -1;
-    while (!streams.empty()) {
+    while (!streams.empty() && found.size() < limit) {
         std::pop_heap(streams.begin(), streams.end(), later);
         const std::int64_t entry = streams.back().key;
         if (streams.back().entries->step()) {
@@ -98,16 +113,20 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         if (answerRank(entry) == asked)
             continue;
         asked = answerRank(entry);
+        const std::int32_t filed = ratingOfSearchKey(entry);
+        give(filed == 0 || held->drift == 0 ? answerRank(entry)
+                                            : answerRank(searchKey(std::min(filed + held->drift, 4095), 0, 0)));
+        if (found.size() == limit)
+            break;
         const std::int64_t id = idOfSearchKey(entry);
-        const std::optional<MonthEntry> e = reader.entry(*edition, id);
-        if (!e || sortRating(e->standard) != ratingOfSearchKey(entry))
+        const std::optional<MonthEntry> e = reader.entry(held->edition, id);
+        if (!e || e->indexed != filed)
             continue;
         ListedPlayer p = recordOf(*e, reader.identity(e->identityEdition, id));
         if (wordsMatch(query, nameWords(p.name)))
-            found.push_back(std::move(p));
-        if (found.size() == limit)
-            break;
+            waiting.emplace(rankOf(p), std::move(p));
     }
+    give(std::numeric_limits<std::int64_t>::max());
     return found;
 }
 
@@ -119,10 +138,10 @@ std::vector<ListedPlayer> RatingDatabase::scanSearch(std::string_view text, Mont
         return found;
     const auto fail = [this](int c) { this->fail(c); };
     MonthReader reader(db_, fail);
-    const std::optional<std::int64_t> edition = reader.edition(key(month));
-    if (!edition)
+    const std::optional<HeldEdition> held = reader.edition(key(month));
+    if (!held)
         return found;
-    for (EditionEntries every(db_, *edition, fail); every.current() != nullptr; every.advance()) {
+    for (EditionEntries every(db_, held->edition, fail); every.current() != nullptr; every.advance()) {
         const MonthEntry &e = *every.current();
         ListedPlayer p = recordOf(e, reader.identity(e.identityEdition, e.id));
         if (wordsMatch(query, nameWords(p.name)))

@@ -15,7 +15,7 @@ namespace {
 
 using namespace xadrelo::lists;
 
-std::optional<ListedRating> randomRating(std::mt19937_64 &random)
+std::int32_t randomFigure(std::mt19937_64 &random)
 {
     constexpr std::int32_t kExtremes[] = {0,
                                           1,
@@ -27,15 +27,16 @@ std::optional<ListedRating> randomRating(std::mt19937_64 &random)
                                           3500,
                                           std::numeric_limits<std::int32_t>::max(),
                                           std::numeric_limits<std::int32_t>::min()};
-    const auto figure = [&] {
-        return random() % 4 == 0 ? kExtremes[random() % std::size(kExtremes)]
-                                 : static_cast<std::int32_t>(random() % 4000);
-    };
+    return random() % 4 == 0 ? kExtremes[random() % std::size(kExtremes)] : static_cast<std::int32_t>(random() % 4000);
+}
+
+std::optional<ListedRating> randomRating(std::mt19937_64 &random)
+{
     if (random() % 3 == 0)
         return std::nullopt;
-    ListedRating r{figure(), figure(), std::nullopt};
+    ListedRating r{randomFigure(random), randomFigure(random), std::nullopt};
     if (random() % 2 == 0)
-        r.k = figure();
+        r.k = randomFigure(random);
     return r;
 }
 
@@ -52,7 +53,10 @@ TEST(MonthSnapshot, BlocksGiveBackEveryEntryWrittenIntoThem)
             const std::int64_t identity =
                 random() % 4 == 0 ? 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(edition))
                                   : (written.empty() ? edition : written.back().identityEdition);
-            written.push_back({id, identity, randomRating(random), randomRating(random), randomRating(random)});
+            MonthEntry e{id, identity, randomRating(random), randomRating(random), randomRating(random)};
+            // Mostly filed in the index under the rating itself.
+            e.indexed = random() % 3 == 0 ? randomFigure(random) : sortRating(e.standard);
+            written.push_back(e);
             id += 1 + (random() % 8 == 0 ? static_cast<std::int64_t>(random() % 100000000) : 0);
         }
         std::string block;
@@ -70,7 +74,7 @@ TEST(MonthSnapshot, BlocksGiveBackEveryEntryWrittenIntoThem)
 TEST(MonthSnapshot, DamagedBlocksAreSaidSo)
 {
     std::string block;
-    const MonthEntry a{100, 3, ListedRating{2000, 5, 20}, std::nullopt, std::nullopt},
+    const MonthEntry a{100, 3, ListedRating{2000, 5, 20}, std::nullopt, std::nullopt, 1990},
         b{107, 5, std::nullopt, ListedRating{1800, 0, std::nullopt}, std::nullopt};
     appendEntry(block, 100, nullptr, a, 5);
     appendEntry(block, 100, &a, b, 5);
@@ -82,7 +86,8 @@ TEST(MonthSnapshot, DamagedBlocksAreSaidSo)
         {"cut in the middle of a figure", block.substr(0, block.size() - 1), 5},
         {"cut after an ID", block.substr(0, 1), 5},
         {"an identity before the first edition", block, 1},
-        {"flags of no meaning", std::string("\x00\x80\x00", 3), 5},
+        {"a gap of nothing to the index's rating", std::string("\x00\x80\x00\x00", 4), 5},
+        {"a gap to the index's rating cut off", std::string("\x00\x80\x00", 3), 5},
         {"a K without its rating", std::string("\x00\x08\x00", 3), 5},
         {"the first entry's identity said to be the one before's", std::string("\x00\x40", 2), 5},
         {"an ID repeated", block + std::string("\x00\x40", 2), 5},

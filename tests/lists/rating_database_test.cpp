@@ -262,6 +262,32 @@ TEST(RatingDatabase, SearchesAnswerAsAPlainScanDoes)
     expectSearchesAsAPlainScan(db, january, Month{2027, 1}, "two months, January's");
 }
 
+// Months whose ratings move a few points, as most of FIDE's do, file no name
+// in the index again: each adds its blocks only, and a search still answers
+// in the month's order, not the index's.
+TEST(RatingDatabase, RatingsThatMoveLittleFileNoNameAgain)
+{
+    const std::string folder = freshFolder("db_lag");
+    const std::string first = writeFile(folder + "/players_list_foa.txt", xadrelo::testing::madeUpList(3000));
+    {
+        RatingDatabase one(folder + "/one.sqlite");
+        one.importList(first, Month{2026, 1});
+    }
+    const int shifts[] = {0, 20, -20, 35, -35, 40, -40, 10, 30, -5, 25, 15};
+    {
+        RatingDatabase twelve(folder + "/twelve.sqlite");
+        for (int month = 1; month <= 12; ++month)
+            twelve.importList(writeFile(folder + "/list" + std::to_string(month) + ".txt",
+                                        xadrelo::testing::madeUpList(3000, 100000, shifts[month - 1])),
+                              Month{2026, month});
+        expectSearchesAsAPlainScan(twelve, folder + "/list12.txt", Month{2026, 12}, "the twelfth month");
+        expectSearchesAsAPlainScan(twelve, folder + "/list6.txt", Month{2026, 6}, "the sixth month");
+    }
+    // The WAL is folded into the file when the last connection closes.
+    EXPECT_LE(std::filesystem::file_size(folder + "/twelve.sqlite"),
+              std::filesystem::file_size(folder + "/one.sqlite") * (8 + 11) / 8);
+}
+
 // Months imported in any order, replaced, with players who leave and come
 // back, change names and go back to earlier ratings: every month answers
 // every ID and every search as its own list says, whatever came before or
@@ -272,7 +298,9 @@ TEST(RatingDatabase, RandomImportsAnswerAsEachMonthsListSays)
     RatingDatabase db(folder + "/l.sqlite");
     std::mt19937 random(1812);
     const char *names[] = {"Silva, Ana", "Silva-Souza, Ana", "Costa, Bia", "D'Avila, Ana", "Souza, Beatriz"};
-    const int ratings[] = {0, 1500, 1510, 2000, 2000, 2390};
+    // Ratings a few points apart, which the index may file under one of
+    // them, and far apart, which it may not.
+    const int ratings[] = {0, 1500, 1510, 1530, 1545, 1580, 2000, 2000, 2390};
     std::map<int, std::string> lists; // month (1 to 8 of 2026) → its list's path
     for (int import = 0; import < 30; ++import) {
         const int month = 1 + static_cast<int>(random() % 8);
@@ -298,7 +326,9 @@ TEST(RatingDatabase, RandomImportsAnswerAsEachMonthsListSays)
                 }
             }
             for (const char *query : {"ana", "silva", "souza", "avila", "b", "a s"})
-                ASSERT_EQ(ids(db.search(query, Month{2026, held})), plainScan(everyone, query, 100)) << query;
+                for (const std::size_t limit : {std::size_t{1}, std::size_t{5}, std::size_t{100}})
+                    ASSERT_EQ(ids(db.search(query, Month{2026, held}, limit)), plainScan(everyone, query, limit))
+                        << query << ", limit " << limit;
         }
     }
 }
