@@ -123,8 +123,13 @@ import series "$(listOf "$middle")" "$(printf '2026-%02d' "$middle")" --replace
 echo "replaced back: $(describe), database $(mb "$(size "$(db series)")"), $(ratio "$(size "$(db series)")" "$seriesSize") times the fresh import of the same months"
 
 echo "== lookups"
-"$build/bench/list_lookup" "$(db one)" 2026-01 \
-    "$(awk -F'  +' 'NR == 5000 { split($2, w, ","); print w[1] }' players_list_foa.txt)" \
-    "$(awk -F'  +' 'NR == 5000 { gsub(",", "", $2); print $2 }' players_list_foa.txt)" \
-    ka sa "kar ro" "a a" "a j" "a e m"
+lookups() { # database, month
+    "$build/bench/list_lookup" "$1" "$2" \
+        "$(awk -F'  +' 'NR == 5000 { split($2, w, ","); print w[1] }' players_list_foa.txt)" \
+        "$(awk -F'  +' 'NR == 5000 { gsub(",", "", $2); print $2 }' players_list_foa.txt)" \
+        ka sa "kar ro" "a a" "a j" "a e m"
+}
+lookups "$(db one)" 2026-01
+echo "== lookups in the last of $months months, whose index lags its ratings"
+lookups "$(db series)" "$last"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

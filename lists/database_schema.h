@@ -66,7 +66,7 @@ inline Month monthOfKey(std::int64_t key)
 // each entry on the month's record, so an entry is only a candidate.
 // Contentless, without positions or sizes: it stores nothing it does not
 // search by. Its prefix indexes answer words of one to three characters
-// without reading every word they begin.
+// (kLongestIndexedPrefix) without reading every word they begin.
 inline constexpr const char *kSchema = R"sql(
 CREATE TABLE lists(
     month INTEGER PRIMARY KEY,
@@ -96,6 +96,9 @@ inline bool indexServes(std::int32_t indexed, std::int32_t rating)
         return indexed == rating;
     return std::abs(std::int64_t(indexed) - rating) <= kIndexLag;
 }
+
+// The longest word the index's prefix indexes answer (its prefix='1 2 3').
+inline constexpr int kLongestIndexedPrefix = 3;
 
 // An identity's columns, in this order wherever a statement reads or writes
 // one.

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -46,6 +47,86 @@ bool beforeInAnswer(const ListedPlayer &a, const ListedPlayer &b)
     return ra != rb ? ra > rb : a.fideId < b.fideId;
 }
 
+// The index's entries that have the query's words, every edition's, in
+// the order of their ranks (answerRank), the lower first.
+class RankedEntries {
+public:
+    RankedEntries(sqlite3 *db, const std::vector<std::string> &query, const std::function<void(int)> &fail)
+    {
+        const std::string expression = matchExpression(query);
+        // A word longer than the prefix indexes' is found by reading every
+        // word it begins, whatever range is asked: where there are several
+        // editions, all their entries are read at once then, and ordered
+        // here. Otherwise each edition's range is read in order, and only
+        // as far as the search needs.
+        std::vector<std::int64_t> editions;
+        for (Statement select(db, "SELECT edition FROM editions ORDER BY edition", fail); select.step();)
+            editions.push_back(select.integer(0));
+        const bool longWord = std::any_of(query.begin(), query.end(), [](const std::string &word) {
+            return std::count_if(word.begin(), word.end(), [](char c) { return (c & 0xC0) != 0x80; }) >
+                   kLongestIndexedPrefix;
+        });
+        if (longWord && editions.size() > 1) {
+            gathering_ = true;
+            Statement all(db, "SELECT rowid FROM names WHERE names MATCH ?1", fail);
+            all.bind(1, expression);
+            while (all.step())
+                gathered_.push_back(all.integer(0));
+            std::sort(gathered_.begin(), gathered_.end(), before);
+            return;
+        }
+        for (const std::int64_t e : editions) {
+            Edition stream{std::make_unique<Statement>(
+                db, "SELECT rowid FROM names WHERE names MATCH ?1 AND rowid BETWEEN ?2 AND ?3 ORDER BY rowid", fail)};
+            stream.entries->bind(1, expression).bind(2, firstSearchKey(e)).bind(3, lastSearchKey(e));
+            if (stream.entries->step()) {
+                stream.key = stream.entries->integer(0);
+                streams_.push_back(std::move(stream));
+            }
+        }
+        std::make_heap(streams_.begin(), streams_.end(), later);
+    }
+
+    // The next entry; false when there is none.
+    bool next(std::int64_t &entry)
+    {
+        if (gathering_) {
+            if (at_ == gathered_.size())
+                return false;
+            entry = gathered_[at_++];
+            return true;
+        }
+        // An edition gives the rank of its next entry until it has none.
+        if (streams_.empty())
+            return false;
+        std::pop_heap(streams_.begin(), streams_.end(), later);
+        entry = streams_.back().key;
+        if (streams_.back().entries->step()) {
+            streams_.back().key = streams_.back().entries->integer(0);
+            std::push_heap(streams_.begin(), streams_.end(), later);
+        } else {
+            streams_.pop_back();
+        }
+        return true;
+    }
+
+private:
+    struct Edition {
+        std::unique_ptr<Statement> entries;
+        std::int64_t key = 0;
+    };
+    static bool before(std::int64_t a, std::int64_t b)
+    {
+        return answerRank(a) != answerRank(b) ? answerRank(a) < answerRank(b) : a < b;
+    }
+    static bool later(const Edition &a, const Edition &b) { return before(b.key, a.key); }
+
+    std::vector<Edition> streams_;
+    bool gathering_ = false;
+    std::vector<std::int64_t> gathered_;
+    std::size_t at_ = 0;
+};
+
 } // namespace
 
 std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month month, std::size_t limit) const
@@ -59,57 +140,31 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
     const std::optional<HeldEdition> held = reader.edition(key(month));
     if (!held)
         return found;
-    // Each edition's entries in order, merged: the lowest rank first. An
-    // edition gives the rank of its next entry until it has none.
-    struct Edition {
-        std::unique_ptr<Statement> entries;
-        std::int64_t key = 0;
-    };
-    std::vector<Edition> streams;
-    const std::string expression = matchExpression(query);
-    Statement editions(db_, "SELECT edition FROM editions ORDER BY edition", fail);
-    while (editions.step()) {
-        const std::int64_t e = editions.integer(0);
-        Edition stream{std::make_unique<Statement>(
-            db_, "SELECT rowid FROM names WHERE names MATCH ?1 AND rowid BETWEEN ?2 AND ?3 ORDER BY rowid", fail)};
-        stream.entries->bind(1, expression).bind(2, firstSearchKey(e)).bind(3, lastSearchKey(e));
-        if (stream.entries->step()) {
-            stream.key = stream.entries->integer(0);
-            streams.push_back(std::move(stream));
-        }
-    }
-    const auto later = [](const Edition &a, const Edition &b) {
-        return answerRank(a.key) != answerRank(b.key) ? answerRank(a.key) > answerRank(b.key) : a.key > b.key;
-    };
-    std::make_heap(streams.begin(), streams.end(), later);
-    // The answers found, by their place in the answer, wait until no entry
-    // still to come can stand for a player before them: an entry filed
-    // under a rating stands for a player of at most that rating and the
-    // month's drift, except 0, the unrated's, which is exact.
-    const auto rankOf = [](const ListedPlayer &p) { return answerRank(searchKey(sortRating(p), p.fideId, 0)); };
-    std::multimap<std::int64_t, ListedPlayer> waiting;
+    RankedEntries entries(db_, query, fail);
+    // The month's entries of the players found, by their place in the
+    // answer, wait until no entry still to come can stand for a player
+    // before them: an entry filed under a rating stands for a player of at
+    // most that rating and the month's drift, except 0, the unrated's,
+    // which is exact. A player's name is read, and checked to have the
+    // words (the entry has the words of the name that was his when it was
+    // written), only when his turn comes: most of those waiting never give
+    // an answer.
+    std::map<std::int64_t, MonthEntry> waiting;
     const auto give = [&](std::int64_t before) {
         while (!waiting.empty() && waiting.begin()->first < before && found.size() < limit) {
-            found.push_back(std::move(waiting.begin()->second));
+            const MonthEntry &e = waiting.begin()->second;
+            ListedPlayer p = recordOf(e, reader.identity(e.identityEdition, e.id));
+            if (wordsMatch(query, nameWords(p.name)))
+                found.push_back(std::move(p));
             waiting.erase(waiting.begin());
         }
     };
     // An entry is a candidate: it stands for the month's player only where
-    // the month files him under the entry's rating, and names him only
-    // where the month's name has the words (the entry has the words of the
-    // name that was his when it was written). The entries of one player and
-    // rating, one per edition that wrote them, come together, and are one
-    // answer.
+    // the month files him under the entry's rating. The entries of one
+    // player and rating, one per edition that wrote them, come together,
+    // and are one candidate.
     std::int64_t asked = -1;
-    while (!streams.empty() && found.size() < limit) {
-        std::pop_heap(streams.begin(), streams.end(), later);
-        const std::int64_t entry = streams.back().key;
-        if (streams.back().entries->step()) {
-            streams.back().key = streams.back().entries->integer(0);
-            std::push_heap(streams.begin(), streams.end(), later);
-        } else {
-            streams.pop_back();
-        }
+    for (std::int64_t entry = 0; found.size() < limit && entries.next(entry);) {
         if (answerRank(entry) == asked)
             continue;
         asked = answerRank(entry);
@@ -118,13 +173,9 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
                                             : answerRank(searchKey(std::min(filed + held->drift, 4095), 0, 0)));
         if (found.size() == limit)
             break;
-        const std::int64_t id = idOfSearchKey(entry);
-        const std::optional<MonthEntry> e = reader.entry(held->edition, id);
-        if (!e || e->indexed != filed)
-            continue;
-        ListedPlayer p = recordOf(*e, reader.identity(e->identityEdition, id));
-        if (wordsMatch(query, nameWords(p.name)))
-            waiting.emplace(rankOf(p), std::move(p));
+        const std::optional<MonthEntry> e = reader.entry(held->edition, idOfSearchKey(entry));
+        if (e && e->indexed == filed)
+            waiting.emplace(answerRank(searchKey(sortRating(e->standard), e->id, 0)), *e);
     }
     give(std::numeric_limits<std::int64_t>::max());
     return found;
