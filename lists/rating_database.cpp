@@ -124,10 +124,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
-// The pages a connection keeps, about 32 MB: an import's writes, a search's
-// reads.
-constexpr const char *kCacheSize = "PRAGMA cache_size=-32000;";
-
 } // namespace
 
 void RatingDatabase::openFile(int flags, bool immutable) const
@@ -196,9 +192,10 @@ void RatingDatabase::open(bool write) const
         // keeps every commit across a kill of the program. A new file frees
         // the pages a replaced month leaves (incremental_vacuum after each
         // import). The import's cache holds the pages it writes.
-        check(sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+        check(sqlite3_exec(db_,
+                           "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                           "PRAGMA cache_size=-32000;",
                            nullptr, nullptr, nullptr));
-        check(sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr));
         registerWordsTokenizer(db_, fail);
         checkVersion();
         return;
@@ -224,9 +221,6 @@ void RatingDatabase::open(bool write) const
         registerWordsTokenizer(db_, fail);
         checkVersion();
     }
-    // A search reads a few hundred pages here and there, and the window
-    // asks again at each key: they stay in the cache between questions.
-    check(sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr));
 }
 
 std::vector<Month> RatingDatabase::months() const
