@@ -35,6 +35,10 @@ echo "list: $players players, TXT $(mb "$txt")"
 # $dir/measure as "wall cpu peak written temporary".
 measure() {
     rm -f io.txt
+    # Pages another program left dirty (a cp of the database) would be
+    # rewritten uncounted: the kernel counts a page once until it is
+    # written back.
+    sync
     XADRELO_BENCH_IO=$dir/io.txt LD_PRELOAD=$build/bench/libwritten_at_exit.so \
         /usr/bin/time -f '%e %U %S %M' -o time.txt "$@" > /dev/null
     [ -s io.txt ] || echo "0 0" > io.txt

@@ -113,6 +113,7 @@ struct MonthPlace {
     std::int64_t edition = 0;             // the import's
     std::optional<std::int64_t> previous; // the edition of the latest month held before it
     std::optional<std::int64_t> replaced; // the edition of the month's earlier import
+    bool first = false;                   // no month is held yet
     ListContents contents;                // what the list being imported gives
 };
 
@@ -344,6 +345,11 @@ public:
             if (n % kTickEvery == 0)
                 written(players_);
         }
+        // The first list fills the index in many pieces; folded into one,
+        // a word's entries are read from one place. It costs one more
+        // writing of the index, once.
+        if (place.first)
+            exec(db_, "INSERT INTO names(names) VALUES('optimize')", fail_);
         return month;
     }
 
@@ -373,6 +379,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
         tables.step();
         if (tables.integer(0) == 0) {
             exec(db_, kSchema, fail);
+            exec(db_, kIndexSettings, fail);
             exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), fail);
         }
     }
@@ -414,6 +421,7 @@ ImportSummary RatingDatabase::importList(const std::string &listPath, std::optio
     MonthPlace place;
     place.month = key(summary.month);
     place.contents = summary.contents;
+    place.first = held.empty();
     bool types[3] = {false, false, false};
     for (const HeldMonth &h : held) {
         if (h.month < place.month)

@@ -100,6 +100,13 @@ inline bool indexServes(std::int32_t indexed, std::int32_t rating)
 // The longest word the index's prefix indexes answer (its prefix='1 2 3').
 inline constexpr int kLongestIndexedPrefix = 3;
 
+// The index's merging of its pieces, set once with the schema. Each import
+// adds its entries to the index as a few pieces, which the index merges
+// into larger ones as they gather: the more it merges at a time (8 pieces,
+// where SQLite's default is 4), the fewer times an entry is written again,
+// and the more pieces a search reads.
+inline constexpr const char *kIndexSettings = "INSERT INTO names(names, rank) VALUES('automerge', 8);";
+
 // An identity's columns, in this order wherever a statement reads or writes
 // one.
 inline constexpr const char *kIdentityColumns =
