@@ -5,7 +5,6 @@
 // its index of names reads words with.
 
 #include "lists/listed_player.h"
-#include "lists/month_snapshot.h"
 
 #include <sqlite3.h>
 
