@@ -126,6 +126,8 @@ void bindIdentity(Statement &statement, int index, const ListedPlayer &p);
 // digits, which fit the 12 and 40 bits given them; editions take the 11
 // bits left (kLastEdition).
 inline constexpr std::int64_t kLastEdition = (std::int64_t(1) << 11) - 1;
+// The highest rating the 12 bits hold.
+inline constexpr std::int32_t kHighestKeyRating = 4095;
 // The lowest and highest numbers of the edition's range.
 inline std::int64_t firstSearchKey(std::int64_t edition)
 {
@@ -137,12 +139,17 @@ inline std::int64_t lastSearchKey(std::int64_t edition)
 }
 inline std::int64_t searchKey(std::int32_t rating, std::int64_t fideId, std::int64_t edition)
 {
-    return firstSearchKey(edition) | std::int64_t(4095 - rating) << 40 | fideId;
+    return firstSearchKey(edition) | std::int64_t(kHighestKeyRating - rating) << 40 | fideId;
 }
 // Ascending in the answer's order: the higher rating first, then by ID.
 inline std::int64_t answerRank(std::int64_t key)
 {
     return key & ((std::int64_t(1) << 52) - 1);
+}
+// The place in the answer of a player with that sort rating.
+inline std::int64_t answerRank(std::int32_t rating, std::int64_t fideId)
+{
+    return answerRank(searchKey(rating, fideId, 0));
 }
 inline std::int64_t editionOfSearchKey(std::int64_t key)
 {
@@ -154,7 +161,7 @@ inline std::int64_t idOfSearchKey(std::int64_t key)
 }
 inline std::int32_t ratingOfSearchKey(std::int64_t key)
 {
-    return static_cast<std::int32_t>(4095 - (answerRank(key) >> 40));
+    return static_cast<std::int32_t>(kHighestKeyRating - (answerRank(key) >> 40));
 }
 
 // Registers on the connection the tokenizer the index of names reads words

@@ -170,12 +170,12 @@ std::vector<ListedPlayer> RatingDatabase::search(std::string_view text, Month mo
         asked = answerRank(entry);
         const std::int32_t filed = ratingOfSearchKey(entry);
         give(filed == 0 || held->drift == 0 ? answerRank(entry)
-                                            : answerRank(searchKey(std::min(filed + held->drift, 4095), 0, 0)));
+                                            : answerRank(std::min(filed + held->drift, kHighestKeyRating), 0));
         if (found.size() == limit)
             break;
         const std::optional<MonthEntry> e = reader.entry(held->edition, idOfSearchKey(entry));
         if (e && e->indexed == filed)
-            waiting.emplace(answerRank(searchKey(sortRating(e->standard), e->id, 0)), *e);
+            waiting.emplace(answerRank(sortRating(e->standard), e->id), *e);
     }
     give(std::numeric_limits<std::int64_t>::max());
     return found;
