@@ -209,8 +209,7 @@ void RatingDatabase::open(bool write) const
     writable_ = false;
     openFile(SQLITE_OPEN_READWRITE, false);
     try {
-        registerWordsTokenizer(db_, fail);
-        checkVersion();
+        prepareReader();
     } catch (const DatabaseError &) {
         const int code = sqlite3_extended_errcode(db_) & 0xFF;
         if (code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
@@ -218,9 +217,22 @@ void RatingDatabase::open(bool write) const
         sqlite3_close_v2(db_);
         db_ = nullptr;
         openFile(SQLITE_OPEN_READONLY, true);
-        registerWordsTokenizer(db_, fail);
-        checkVersion();
+        prepareReader();
     }
+}
+
+void RatingDatabase::prepareReader() const
+{
+    // A question reads a few hundred pages once each (a player's block and
+    // identity, the index's lists of entries) and the trees' upper pages
+    // again and again. A page read again from the system's cache costs less
+    // than the fresh memory a larger cache takes for every new page: a first
+    // touch of memory costs a new process more than the read itself (about
+    // 11 against 3 µs on a virtual machine). So a reader's cache holds the
+    // upper pages and reuses its memory for the rest.
+    check(sqlite3_exec(db_, "PRAGMA cache_size=32;", nullptr, nullptr, nullptr));
+    registerWordsTokenizer(db_, [this](int c) { this->fail(c); });
+    checkVersion();
 }
 
 std::vector<Month> RatingDatabase::months() const

@@ -146,6 +146,7 @@ private:
     // a read-only home, still answers), or for an import, creating it.
     void open(bool write) const;
     void openFile(int flags, bool immutable) const;
+    void prepareReader() const;
     void checkVersion() const;
     [[noreturn]] void fail(int code) const;
     void check(int code) const;
